@@ -1,0 +1,52 @@
+# Warnings that apply to our own code only; the libraries' headers come through imported targets as system headers.
+function(kestrum_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One shared library per engine subsystem, so each builds and tests on its own:
+#   kestrum_module(physics LIBS PkgConfig::BULLET DEPENDS core)
+# builds kestrum_engine_physics from engine/physics/*.cpp. The engine layer target links them all.
+function(kestrum_module name)
+  cmake_parse_arguments(M "" "" "FOLDERS;LIBS;DEPENDS" ${ARGN})
+  if(NOT M_FOLDERS)
+    set(M_FOLDERS ${name})
+  endif()
+  set(sources "")
+  foreach(folder ${M_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  set(target kestrum_engine_${name})
+  add_library(${target} SHARED ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(dep ${M_DEPENDS})
+    target_link_libraries(${target} PUBLIC kestrum_engine_${dep})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${M_LIBS})
+  kestrum_warnings(${target})
+  set_property(GLOBAL APPEND PROPERTY KESTRUM_ENGINE_MODULES ${target})
+endfunction()
+
+# A layer above the engine (framework, game): one shared library from every .cpp below its folder.
+function(kestrum_layer target folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_library(${target} SHARED ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  kestrum_warnings(${target})
+endfunction()
+
+# One test program per folder below tests/, from every *.cpp in it, registered with CTest.
+include(GoogleTest)
+function(kestrum_test_folder folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${folder})
+  string(REPLACE "/" "_" name "test_${rel}")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  kestrum_warnings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "KESTRUM_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTRUM_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

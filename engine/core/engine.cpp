@@ -1,0 +1,451 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+
+namespace engine {
+namespace {
+
+bool ComesFirst(const Component* a, const Component* b) {
+    return a->creationPriority() != b->creationPriority() ? a->creationPriority() < b->creationPriority()
+                                                          : a->creationOrder() < b->creationOrder();
+}
+
+template <class F>
+void ForEachObject(SceneObject& root, F&& f) {
+    f(root);
+    for (const auto& child : root.children()) ForEachObject(*child, f);
+}
+
+// Maps every object and component of an original tree to its copy.
+class TreeCopy final : public CopyContext {
+public:
+    Object* Remap(Object* original) override {
+        auto it = map.find(original);
+        return it == map.end() ? original : it->second;
+    }
+    std::unordered_map<Object*, Object*> map;
+    std::vector<std::pair<Component*, Component*>> components;  // copy, original
+};
+
+std::unique_ptr<SceneObject> CloneShape(const SceneObject& original, TreeCopy& copy) {
+    auto clone = std::make_unique<SceneObject>(original.name());
+    clone->SetTag(original.tag());
+    clone->SetLayer(original.layer());
+    clone->SetActive(original.activeSelf());
+    Transform& t = clone->transform();
+    t.SetLocalPosition(original.transform().localPosition());
+    t.SetLocalRotation(original.transform().localRotation());
+    t.SetLocalScale(original.transform().localScale());
+    copy.map[const_cast<SceneObject*>(&original)] = clone.get();
+    for (const auto& c : original.components()) {
+        const TypeInfo* type = TypeRegistry::Find(*c);
+        if (!type || !type->create)
+            throw std::logic_error("cannot copy '" + original.path() + "': its " + c->TypeName() +
+                                   " is not a registered, creatable type");
+        auto made = type->create();
+        auto* component = dynamic_cast<Component*>(made.get());
+        made.release();
+        component->SetEnabled(c->enabled());
+        clone->AddComponent(std::unique_ptr<Component>(component));
+        copy.map[c.get()] = component;
+        copy.components.emplace_back(component, c.get());
+    }
+    for (const auto& child : original.children()) clone->AddChild(CloneShape(*child, copy));
+    return clone;
+}
+
+}  // namespace
+
+Engine::Engine(uint64_t seed)
+    : random_(seed),
+      scheduler_([this](Component& c, const char* step, std::exception_ptr e) { ReportFailure(c, step, e); }),
+      persistent_(std::make_unique<Scene>("KeepAlive")) {
+    persistent_->engine_ = this;
+    persistent_->running_ = true;
+}
+
+Engine::~Engine() {
+    if (active_) TearDown(*active_);
+    TearDown(*persistent_);
+    active_.reset();
+    persistent_.reset();
+    systems_.clear();
+    while (!services_.empty()) services_.pop_back();
+}
+
+void Engine::ThrowMissingService(const std::type_info& type) {
+    throw std::logic_error("the engine has no " + TypeRegistry::NameOf(type));
+}
+
+void Engine::AddService(std::type_index type, std::unique_ptr<Polymorphic> service) {
+    if (auto* system = dynamic_cast<System*>(service.get())) systems_.push_back(system);
+    for (auto& [t, s] : services_)
+        if (t == type) {
+            std::erase(systems_, dynamic_cast<System*>(s.get()));
+            s = std::move(service);
+            return;
+        }
+    services_.emplace_back(type, std::move(service));
+}
+
+void Engine::ReportFailure(Component& component, const char* step, std::exception_ptr error) {
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    log::Error("{} of {} on '{}' failed: {}", step, component.TypeName(), component.sceneObject().path(), what);
+}
+
+// ---- scenes -----------------------------------------------------------------------------------------------
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    if (!sceneSource_) {
+        log::Error("cannot load scene '{}': no scene source", name);
+        return false;
+    }
+    std::unique_ptr<Scene> next;
+    try {
+        next = sceneSource_->Build(name);
+    } catch (const std::exception& e) {
+        log::Error("scene '{}' failed to load: {}", name, e.what());
+        return false;
+    }
+    SwitchScene(std::move(next));
+    return true;
+}
+
+void Engine::StartScene(std::unique_ptr<Scene> scene) { SwitchScene(std::move(scene)); }
+
+void Engine::SwitchScene(std::unique_ptr<Scene> next) {
+    if (active_) TearDown(*active_);
+    active_ = std::move(next);
+    active_->engine_ = this;
+    for (const auto& root : active_->roots_) {
+        root->AttachTo(active_.get());
+        root->RefreshActiveInHierarchy();
+    }
+    sceneLoads_.push_back({time_.frameCount, active_->name()});
+    for (System* s : systems_) s->SceneStarted(*this, *active_);
+    active_->running_ = true;
+    std::vector<Component*> components;
+    for (const auto& root : active_->roots_)
+        ForEachObject(*root, [&](SceneObject& o) {
+            if (o.activeInHierarchy())
+                for (const auto& c : o.components()) components.push_back(c.get());
+        });
+    Awaken(components);
+}
+
+void Engine::TearDown(Scene& scene) {
+    // Every component is disabled before any is destroyed.
+    std::vector<Component*> all;
+    for (const auto& root : scene.roots_)
+        ForEachObject(*root, [&](SceneObject& o) {
+            o.destroyed_ = true;
+            for (const auto& c : o.components()) all.push_back(c.get());
+        });
+    for (Component* c : all)
+        if (c->live_) DisableComponent(*c);
+    for (Component* c : all) {
+        scheduler_.StopAll(*c);
+        scheduler_.Cancel(*c, nullptr);
+    }
+    for (Component* c : all)
+        if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    auto forget = [&](std::vector<Component*>& list) {
+        std::erase_if(list, [](Component* c) { return c->owner_->destroyed_; });
+    };
+    forget(updateList_);
+    forget(pendingUpdate_);
+    forget(startQueue_);
+    scene.running_ = false;
+    scene.roots_.clear();
+}
+
+void Engine::KeepAlive(SceneObject& object) {
+    if (object.parent()) object.transform().SetParent(nullptr);
+    if (object.scene() == persistent_.get()) return;
+    if (!object.scene()) throw std::logic_error("cannot keep '" + object.name() + "' alive: it is in no scene");
+    std::unique_ptr<SceneObject> owned = object.scene()->Detach(object);
+    persistent_->roots_.push_back(std::move(owned));
+    object.AttachTo(persistent_.get());
+}
+
+// ---- objects ----------------------------------------------------------------------------------------------
+
+SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+    return Copy(original, parent, nullptr);
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                 SceneObject* parent) {
+    const std::pair<glm::vec3, glm::quat> pose{position, rotation};
+    return Copy(original, parent, &pose);
+}
+
+SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose) {
+    Scene* target = parent ? parent->scene() : active_.get();
+    if (!target) throw std::logic_error("cannot copy '" + original.name() + "': no scene is running");
+    TreeCopy copy;
+    std::unique_ptr<SceneObject> clone = CloneShape(original, copy);
+    for (auto& [made, from] : copy.components) CopyObjectFields(*TypeRegistry::Find(*from), *made, *from, copy);
+    SceneObject& ref = *clone;
+    // Joins the tree without callbacks first, so its creation steps see the final pose.
+    ref.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(clone));
+    else
+        target->roots_.push_back(std::move(clone));
+    ref.AttachTo(target);
+    ref.RefreshActiveInHierarchy();
+    if (pose)
+        ref.transform().SetPositionAndRotation(pose->first, pose->second);
+    else
+        ref.transform().SetLocalPosition(ref.transform().localPosition());
+    if (target->running_) CreateTree(ref);
+    return ref;
+}
+
+void Engine::Destroy(SceneObject& object, float delay) {
+    if (delay > 0)
+        delayedDestroys_.push_back({time_.time + delay, &object, nullptr});
+    else
+        destroyObjects_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component, float delay) {
+    if (delay > 0)
+        delayedDestroys_.push_back({time_.time + delay, nullptr, &component});
+    else
+        destroyComponents_.emplace_back(&component);
+}
+
+// ---- lifecycle --------------------------------------------------------------------------------------------
+
+void Engine::CreateTree(SceneObject& root) {
+    std::vector<Component*> components;
+    ForEachObject(root, [&](SceneObject& o) {
+        if (o.activeInHierarchy())
+            for (const auto& c : o.components())
+                if (!c->awoken_) components.push_back(c.get());
+    });
+    Awaken(components);
+}
+
+void Engine::Awaken(std::vector<Component*>& components) {
+    for (Component* c : components)
+        if (c->order_ == 0) c->order_ = nextOrder_++;
+    std::stable_sort(components.begin(), components.end(), ComesFirst);
+    for (Component* c : components) {
+        if (c->awoken_ || c->destroyPending_ || !c->owner_->activeInHierarchy()) continue;
+        c->awoken_ = true;
+        Guard(*c, "Awake", [&] { c->Awake(); });
+        if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy() && !c->destroyPending_) EnableComponent(*c);
+    }
+}
+
+void Engine::ActivationChanged(SceneObject& root, bool nowActive) {
+    std::vector<Component*> components;
+    ForEachObject(root, [&](SceneObject& o) {
+        for (const auto& c : o.components()) components.push_back(c.get());
+    });
+    if (nowActive) {
+        std::vector<Component*> waking;
+        for (Component* c : components)
+            if (c->owner_->activeInHierarchy() && (!c->awoken_ || (c->enabled_ && !c->live_))) waking.push_back(c);
+        for (Component* c : waking)
+            if (c->order_ == 0) c->order_ = nextOrder_++;
+        std::stable_sort(waking.begin(), waking.end(), ComesFirst);
+        for (Component* c : waking) {
+            if (c->destroyPending_ || !c->owner_->activeInHierarchy()) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                Guard(*c, "Awake", [&] { c->Awake(); });
+            }
+            if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy()) EnableComponent(*c);
+        }
+    } else {
+        for (Component* c : components)
+            if (c->live_ && !c->owner_->activeInHierarchy()) DisableComponent(*c);
+        for (Component* c : components)
+            if (!c->owner_->activeInHierarchy()) scheduler_.StopAll(*c);
+    }
+}
+
+void Engine::EnableComponent(Component& c) {
+    c.live_ = true;
+    if (!c.listed_) {
+        c.listed_ = true;
+        pendingUpdate_.push_back(&c);
+    }
+    if (!c.started_ && !c.queuedForStart_) {
+        c.queuedForStart_ = true;
+        startQueue_.push_back(&c);
+    }
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Engine::DisableComponent(Component& c) {
+    c.live_ = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.owner_->activeInHierarchy())
+        throw std::logic_error("cannot start a routine on " + owner.TypeName() + " of '" + owner.sceneObject().path() +
+                               "': the object is inactive");
+    return RoutineHandle{scheduler_.Start(owner, std::move(routine), time_.frameCount, time_.time)};
+}
+
+void Engine::DeliverFocus(bool focused) {
+    MergeUpdateList();
+    const size_t count = updateList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (c->live_) Guard(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    }
+}
+
+// ---- the frame --------------------------------------------------------------------------------------------
+
+void Engine::Step(float deltaTime) {
+    input_.Collect();
+    for (const InputEvent& e : input_.frameEvents()) {
+        if (e.type == InputEvent::Type::Focus) DeliverFocus(e.focused);
+        if (e.type == InputEvent::Type::Quit) quit_ = true;
+    }
+    time_.Advance(deltaTime);
+    log::SetFrame(time_.frameCount);
+    for (System* s : systems_) s->AfterInput(*this);
+    for (System* s : systems_) s->Physics(*this);
+    RunStarts();
+    RunUpdates(false);
+    scheduler_.Run(time_.frameCount, time_.time);
+    RunUpdates(true);
+    for (System* s : systems_) s->AfterLateUpdate(*this);
+    for (System* s : systems_) s->Render(*this);
+    EndOfFrame();
+}
+
+void Engine::RunStarts() {
+    std::vector<Component*> batch;
+    while (!startQueue_.empty()) {
+        batch.swap(startQueue_);
+        startQueue_.clear();
+        std::stable_sort(batch.begin(), batch.end(), ComesFirst);
+        for (Component* c : batch) {
+            c->queuedForStart_ = false;
+            if (!c->live_ || c->started_) continue;
+            c->started_ = true;
+            Guard(*c, "Start", [&] { c->Start(); });
+        }
+        batch.clear();
+    }
+}
+
+void Engine::MergeUpdateList() {
+    auto unlist = [](Component* c) {
+        if (c->live_) return false;
+        c->listed_ = false;
+        return true;
+    };
+    std::erase_if(updateList_, unlist);
+    if (pendingUpdate_.empty()) return;
+    std::erase_if(pendingUpdate_, unlist);
+    std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
+    const size_t middle = updateList_.size();
+    updateList_.insert(updateList_.end(), pendingUpdate_.begin(), pendingUpdate_.end());
+    std::inplace_merge(updateList_.begin(), updateList_.begin() + middle, updateList_.end(), ComesFirst);
+    pendingUpdate_.clear();
+}
+
+void Engine::RunUpdates(bool late) {
+    MergeUpdateList();
+    const size_t count = updateList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (!c->live_ || !c->started_) continue;
+        if (late)
+            Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        else
+            Guard(*c, "Update", [&] { c->Update(); });
+    }
+}
+
+void Engine::EndOfFrame() {
+    if (!delayedDestroys_.empty()) {
+        std::erase_if(delayedDestroys_, [&](Delayed& d) {
+            if (d.due > time_.time + 1e-6) return false;
+            if (d.object) destroyObjects_.push_back(d.object);
+            if (d.component) destroyComponents_.push_back(d.component);
+            return true;
+        });
+    }
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(destroyComponents_);
+        for (auto& c : components)
+            if (Component* p = c.get()) DestroyNow(*p);
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(destroyObjects_);
+        for (auto& o : objects)
+            if (SceneObject* p = o.get(); p && !p->destroyed_) DestroyNow(*p);
+    }
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(name);
+    }
+}
+
+void Engine::DestroyNow(Component& c) {
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    if (c.live_) DisableComponent(c);
+    scheduler_.StopAll(c);
+    scheduler_.Cancel(c, nullptr);
+    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    std::erase(updateList_, &c);
+    std::erase(pendingUpdate_, &c);
+    std::erase(startQueue_, &c);
+    auto& list = c.owner_->components_;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    Ref<SceneObject> self(&object);
+    std::vector<Component*> all;
+    ForEachObject(object, [&](SceneObject& o) {
+        o.destroyed_ = true;
+        for (const auto& c : o.components()) all.push_back(c.get());
+    });
+    for (Component* c : all) c->destroyPending_ = true;
+    for (Component* c : all)
+        if (c->live_) DisableComponent(*c);
+    for (Component* c : all) {
+        scheduler_.StopAll(*c);
+        scheduler_.Cancel(*c, nullptr);
+    }
+    for (Component* c : all)
+        if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    auto gone = [](Component* c) { return c->owner_->destroyed_; };
+    std::erase_if(updateList_, gone);
+    std::erase_if(pendingUpdate_, gone);
+    std::erase_if(startQueue_, gone);
+    if (!self) return;
+    if (SceneObject* parent = object.parent_) {
+        std::erase_if(parent->children_, [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &object; });
+    } else if (object.scene_) {
+        object.scene_->Detach(object);  // the returned owner goes out of scope here
+    }
+}
+
+}  // namespace engine

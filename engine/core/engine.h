@@ -1,0 +1,152 @@
+#pragma once
+#include <exception>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/routine/scheduler.h"
+
+namespace engine {
+
+struct SceneLoad {
+    uint64_t frame;
+    std::string name;
+};
+
+// The running game: scenes and their objects' lifecycle, the frame, time, random numbers, input, routines,
+// and the engine-wide services and systems.
+//
+// One frame: collect input -> advance time -> physics -> start steps -> frame updates -> routines and delayed
+// calls -> late updates -> cameras -> render -> end of frame (destructions, scene load).
+class Engine {
+public:
+    explicit Engine(uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+
+    // Services: one object per type, owned by the engine. A service that is a System joins the frame.
+    template <class T>
+    T& Add(std::unique_ptr<T> service) {
+        T& ref = *service;
+        AddService(typeid(T), std::move(service));
+        return ref;
+    }
+    template <class T>
+    T* Find() const {
+        for (const auto& [type, service] : services_)
+            if (type == typeid(T)) return static_cast<T*>(service.get());
+        return nullptr;
+    }
+    template <class T>
+    T& Get() const {
+        if (T* s = Find<T>()) return *s;
+        ThrowMissingService(typeid(T));
+    }
+
+    // Scenes.
+    void SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+    // Loads the named scene at the end of this frame.
+    void LoadScene(std::string name) { pendingScene_ = std::move(name); }
+    // Builds and starts the named scene now (the first scene); false, with the error logged, when it fails.
+    bool LoadSceneNow(const std::string& name);
+    // Replaces the active scene with an already built one and starts it now.
+    void StartScene(std::unique_ptr<Scene> scene);
+    Scene* activeScene() const { return active_.get(); }
+    Scene& persistentScene() { return *persistent_; }
+    const std::vector<SceneLoad>& sceneLoads() const { return sceneLoads_; }
+    // Moves a root object into the scene that survives scene loads.
+    void KeepAlive(SceneObject& object);
+
+    // Objects.
+    // Copies an object tree (a template's original or a live object) into the active scene, or under `parent`.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Destroys at the end of the frame, or `delay` seconds of game time later.
+    void Destroy(SceneObject& object, float delay = 0);
+    void Destroy(Component& component, float delay = 0);
+
+    // The frame.
+    void Step(float deltaTime);
+    // Delivers an application focus change to every enabled component.
+    void DeliverFocus(bool focused);
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    // Routines.
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Runs one callback of a component inside the failure boundary: a throw is logged with the object path
+    // and component type, and the caller goes on.
+    template <class F>
+    void Guard(Component& component, const char* step, F&& callback) {
+        try {
+            callback();
+        } catch (...) {
+            ReportFailure(component, step, std::current_exception());
+        }
+    }
+    void ReportFailure(Component& component, const char* step, std::exception_ptr error);
+
+    // Lifecycle plumbing used by SceneObject and Component.
+    void CreateTree(SceneObject& root);
+    void ActivationChanged(SceneObject& root, bool nowActive);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+
+private:
+    [[noreturn]] static void ThrowMissingService(const std::type_info& type);
+    void AddService(std::type_index type, std::unique_ptr<Polymorphic> service);
+    void Awaken(std::vector<Component*>& components);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void MergeUpdateList();
+    void EndOfFrame();
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+    void TearDown(Scene& scene);
+    void SwitchScene(std::unique_ptr<Scene> next);
+    SceneObject& Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose);
+    void StopRoutinesBelow(SceneObject& object);
+
+    Time time_;
+    Random random_;
+    Input input_;
+    Scheduler scheduler_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Polymorphic>>> services_;
+    std::vector<System*> systems_;
+    std::unique_ptr<SceneSource> sceneSource_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::string pendingScene_;
+    std::vector<SceneLoad> sceneLoads_;
+
+    std::vector<Component*> updateList_;  // live components by (priority, order)
+    std::vector<Component*> pendingUpdate_;
+    std::vector<Component*> startQueue_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    struct Delayed {
+        double due;
+        Ref<SceneObject> object;
+        Ref<Component> component;
+    };
+    std::vector<Delayed> delayedDestroys_;
+    uint64_t nextOrder_ = 1;
+    bool quit_ = false;
+};
+
+}  // namespace engine

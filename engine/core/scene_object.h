@@ -1,0 +1,140 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+// A node of the scene graph: name, tag, layer, active flag, transform, components and children.
+// A scene owns its root objects; an object owns its components and children.
+class SceneObject final : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Switching the active flag enables or disables the components below it that change state, and ends
+    // every routine running on the ones that go inactive.
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    Scene* scene() const { return scene_; }
+    // The engine this object lives in; throws for an object outside any scene (a template's original).
+    Engine& engine() const;
+    bool destroyed() const { return destroyed_; }
+    // Names from the root down, joined with '/'.
+    std::string path() const;
+    // A descendant by relative path ("Child/Grandchild"), or nullptr.
+    SceneObject* Find(std::string_view relativePath) const;
+
+    // Adds a child object; it joins this object's scene (with its creation step if the scene is running).
+    SceneObject& AddChild(std::string name);
+    SceneObject& AddChild(std::unique_ptr<SceneObject> child);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component& AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (!c->destroyPending())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        CollectOwn(out);
+        return out;
+    }
+    // Depth first, this object first; inactive objects are skipped unless asked for.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    // This object first, then its ancestors, nearest first.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInParent() const {
+        std::vector<T*> out;
+        for (const SceneObject* o = this; o; o = o->parent_) o->CollectOwn(out);
+        return out;
+    }
+
+    // Calls the handler named `message` on every component of this object that declares one.
+    void SendMessage(std::string_view message);
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Transform;
+
+    template <class T>
+    void CollectOwn(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (!c->destroyPending())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        CollectOwn(out);
+        for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
+    }
+    void Reparent(SceneObject* newParent);
+    void AttachTo(Scene* scene);
+    void RefreshActiveInHierarchy();
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    Transform transform_{*this};
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    SceneObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+size_t Transform::childCount() const { return owner_->children().size(); }
+
+Transform& Transform::GetChild(size_t index) const { return owner_->children().at(index)->transform(); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    const glm::vec3 p = position();
+    const glm::quat r = rotation();
+    const glm::vec3 s = lossyScale();
+    owner_->Reparent(parent ? &parent->sceneObject() : nullptr);
+    if (worldPositionStays) {
+        Transform* np = this->parent();
+        if (np) {
+            const glm::vec3 ps = np->lossyScale();
+            localScale_ = glm::vec3(ps.x ? s.x / ps.x : s.x, ps.y ? s.y / ps.y : s.y, ps.z ? s.z / ps.z : s.z);
+        } else {
+            localScale_ = s;
+        }
+        Changed();
+        SetPositionAndRotation(p, r);
+    } else {
+        Changed();
+    }
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Changed();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Changed();
+}
+
+void Transform::Changed() {
+    // Children's world values derive from ours, so they go stale too.
+    dirty_ = true;
+    ++version_;
+    for (const auto& child : owner_->children()) child->transform().Changed();
+}
+
+void Transform::Recompute() const {
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1), localScale_);
+    if (const Transform* p = parent()) {
+        world_ = p->localToWorld() * local;
+        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    if (dirty_) Recompute();
+    return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Transform::rotation() const {
+    if (dirty_) Recompute();
+    return worldRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    const Transform* par = parent();
+    SetLocalPosition(par ? glm::vec3(par->worldToLocal() * glm::vec4(p, 1)) : p);
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    const Transform* par = parent();
+    SetLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetRotation(q);
+    SetPosition(p);
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 1));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(worldToLocal() * glm::vec4(world, 1));
+}
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 0));
+}
+
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& world) const {
+    return glm::vec3(worldToLocal() * glm::vec4(world, 0));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
+    const glm::quat delta = EulerDegrees(eulerDegrees);
+    if (worldSpace)
+        SetRotation(delta * rotation());
+    else
+        SetLocalRotation(localRotation_ * delta);
+}
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    SetRotation(LookRotation(worldTarget - position(), worldUp));
+}
+
+}  // namespace engine

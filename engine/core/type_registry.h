@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Component;
+class FieldInfo;
+
+enum class TypeKind { Component, Asset, Record };
+
+// What the engine knows of a registered type: its names, its creation priority, how to make one,
+// its authored fields (in declaration order) and the named messages it handles.
+struct TypeInfo {
+    std::string name;         // simple name, e.g. "EvolutionData"
+    std::string contentName;  // name used by "$type" in content, e.g. "PlayerCharacter.EvolutionData"
+    std::type_index type;
+    std::type_index baseType;  // == type for a root
+    TypeKind kind = TypeKind::Record;
+    int priority = 0;
+    std::function<std::unique_ptr<Polymorphic>()> create;  // empty for abstract types
+    void* (*upcast)(Polymorphic*) = nullptr;               // Polymorphic* to this exact type, as void*
+    const std::vector<std::unique_ptr<FieldInfo>>* fields = nullptr;  // own fields only
+    std::vector<std::pair<std::string, void (*)(Component&)>> messages;
+
+    const TypeInfo* base() const;
+    bool IsA(const TypeInfo& other) const;
+    // Calls fn(field, object-as-declaring-type) for every field, base type's first.
+    void ForEachField(Polymorphic* object, const std::function<void(const FieldInfo&, void*)>& fn) const;
+    void (*FindMessage(std::string_view message) const)(Component&);
+};
+
+class TypeRegistry {
+public:
+    static TypeInfo& Add(TypeInfo info);
+    static const TypeInfo* Find(std::type_index type);
+    static const TypeInfo* Find(const Polymorphic& object) { return Find(typeid(object)); }
+    static const TypeInfo* FindByContentName(std::string_view contentName);
+    // The registered simple name, or the demangled C++ name for an unregistered type.
+    static std::string NameOf(const std::type_info& type);
+    template <class T>
+    static const TypeInfo& Of() {
+        const TypeInfo* info = Find(typeid(T));
+        if (!info) throw std::logic_error("type is not registered: " + NameOf(typeid(T)));
+        return *info;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/routine/scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+// Accumulated frame times are not exact; a wait that is due within this margin is due now.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Scheduler::~Scheduler() {
+    for (Entry& e : routines_)
+        if (!e.stopped) e.root.destroy();
+}
+
+uint64_t Scheduler::Start(Component& owner, Routine routine, uint64_t frame, double time) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    const uint64_t id = nextId_++;
+    h.promise().own.leaf = h;
+    routines_.push_back(Entry{id, &owner, h, false});
+    const size_t index = routines_.size() - 1;
+    Entry copy = routines_[index];
+    if (!Resume(copy, frame, time)) {
+        // Ended (or failed, or was stopped) within its first step.
+        for (Entry& e : routines_)
+            if (e.id == id) e.stopped = true;
+        dirty_ = true;
+        return 0;
+    }
+    return id;
+}
+
+bool Scheduler::Resume(Entry& e, uint64_t frame, double time) {
+    RoutineState& s = e.root.promise().own;
+    s.wait = RoutineState::Wait::None;
+    s.currentFrame = frame;
+    s.currentTime = time;
+    executing_.push_back(e.id);
+    s.leaf.resume();
+    executing_.pop_back();
+    // A stop requested from inside the step takes effect now that the routine is suspended.
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Entry& x) { return x.id == e.id; });
+    const bool stoppedInside = it == routines_.end() || it->stopped;
+    if (e.root.done() || stoppedInside) {
+        std::exception_ptr error = e.root.done() ? e.root.promise().error : nullptr;
+        e.root.destroy();
+        if (it != routines_.end()) it->stopped = true;
+        dirty_ = true;
+        if (error && !stoppedInside) onError_(*e.owner, "routine step", error);
+        return false;
+    }
+    return true;
+}
+
+void Scheduler::Stop(uint64_t id) {
+    for (Entry& e : routines_) {
+        if (e.id != id || e.stopped) continue;
+        e.stopped = true;
+        dirty_ = true;
+        // A routine whose step is on the stack is destroyed by Resume once that step suspends.
+        if (std::find(executing_.begin(), executing_.end(), id) == executing_.end()) e.root.destroy();
+    }
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    for (Entry& e : routines_)
+        if (e.owner == &owner && !e.stopped) Stop(e.id);
+}
+
+bool Scheduler::Running(uint64_t id) const {
+    return std::any_of(routines_.begin(), routines_.end(), [&](const Entry& e) { return e.id == id && !e.stopped; });
+}
+
+size_t Scheduler::routineCount() const {
+    return std::count_if(routines_.begin(), routines_.end(), [](const Entry& e) { return !e.stopped; });
+}
+
+void Scheduler::Schedule(Component& owner, MethodKey key, std::function<void()> call, double due, float rate) {
+    calls_.push_back(Call{&owner, key, std::move(call), due, rate, false});
+}
+
+void Scheduler::Cancel(const Component& owner, const MethodKey* key) {
+    for (Call& c : calls_)
+        if (c.owner == &owner && (!key || c.key == *key)) {
+            c.cancelled = true;
+            dirty_ = true;
+        }
+}
+
+bool Scheduler::Pending(const Component& owner, const MethodKey& key) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.owner == &owner && c.key == key && !c.cancelled; });
+}
+
+void Scheduler::Run(uint64_t frame, double time) {
+    // Routines and calls started during this pass wait for the next one.
+    const size_t routineCount = routines_.size();
+    for (size_t i = 0; i < routineCount; ++i) {
+        Entry& e = routines_[i];
+        if (e.stopped) continue;
+        const RoutineState& s = e.root.promise().own;
+        const bool due = s.wait == RoutineState::Wait::Frame ? frame >= s.wakeFrame : time + kTimeEpsilon >= s.wakeTime;
+        if (!due) continue;
+        Entry copy = e;  // the vector may grow while the step runs
+        Resume(copy, frame, time);
+    }
+    const size_t callCount = calls_.size();
+    for (size_t i = 0; i < callCount; ++i) {
+        if (calls_[i].cancelled || time + kTimeEpsilon < calls_[i].due) continue;
+        Component& owner = *calls_[i].owner;
+        if (calls_[i].rate > 0)
+            calls_[i].due += calls_[i].rate;
+        else
+            calls_[i].cancelled = true;
+        dirty_ = true;
+        try {
+            calls_[i].call();
+        } catch (...) {
+            onError_(owner, "delayed call", std::current_exception());
+        }
+    }
+    if (dirty_) Compact();
+}
+
+void Scheduler::Compact() {
+    std::erase_if(routines_, [](const Entry& e) { return e.stopped; });
+    std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+    dirty_ = false;
+}
+
+}  // namespace engine
