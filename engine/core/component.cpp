@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -45,3 +46,5 @@ void Component::CancelInvoke() { engine().scheduler().Cancel(*this, nullptr); }
 bool Component::Pending(MethodKey key) const { return engine().scheduler().Pending(*this, key); }
 
 }  // namespace engine
+
+KESTRUM_REGISTER(engine::Component, engine::Component, "Component")

@@ -70,14 +70,15 @@ private:
     std::string name_;
 };
 
-template <class T>
-concept Reflected = requires { T::Reflect; };
-
 template <class T, class = void>
 struct Codec;
 
 template <class T>
 class FieldList;
+
+// A type declares its own fields (an inherited Reflect of a base type does not count).
+template <class T>
+concept Reflected = requires(FieldList<T>& f) { T::Reflect(f); };
 
 // Fields of a reflected struct or class, built once.
 template <class T>
@@ -352,7 +353,7 @@ template <class T, class Base>
 struct TypeRegistrar {
     TypeRegistrar(const char* contentName) {
         static_assert(std::is_base_of_v<Polymorphic, T>);
-        TypeInfo info{.type = typeid(T), .baseType = typeid(Base)};
+        TypeInfo info(typeid(T), typeid(Base));
         info.contentName = contentName;
         std::string_view simple(contentName);
         if (auto dot = simple.find_last_of('.'); dot != std::string_view::npos) simple.remove_prefix(dot + 1);

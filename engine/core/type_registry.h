@@ -18,6 +18,8 @@ enum class TypeKind { Component, Asset, Record };
 // What the engine knows of a registered type: its names, its creation priority, how to make one,
 // its authored fields (in declaration order) and the named messages it handles.
 struct TypeInfo {
+    TypeInfo(std::type_index type, std::type_index baseType) : type(type), baseType(baseType) {}
+
     std::string name;         // simple name, e.g. "EvolutionData"
     std::string contentName;  // name used by "$type" in content, e.g. "PlayerCharacter.EvolutionData"
     std::type_index type;

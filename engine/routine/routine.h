@@ -67,12 +67,14 @@ public:
         bool await_suspend(Handle outer) {
             promise_type& p = inner.promise();
             p.state = outer.promise().state;
-            p.continuation = outer;
             p.state->leaf = inner;
             inner.resume();  // the inner routine's first step runs now
-            if (!inner.done()) return true;
-            p.state->leaf = outer;
-            return false;  // finished within its first step: go straight on
+            if (inner.done()) {
+                p.state->leaf = outer;
+                return false;  // finished within its first step: go straight on
+            }
+            p.continuation = outer;  // resumed by the inner routine's final step
+            return true;
         }
         void await_resume() {
             if (inner && inner.promise().error) std::rethrow_exception(inner.promise().error);

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "recorder.h"
+
+using test::AddRecorder;
+using test::Log;
+using test::Only;
+using test::Recorder;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log().clear();
+        engine::log::SetQuiet(true);
+        engine::log::ClearProblems();
+    }
+    engine::Scene& NewScene(const std::string& name = "Test") {
+        pending = std::make_unique<engine::Scene>(name);
+        return *pending;
+    }
+    void Run() { engine.StartScene(std::move(pending)); }
+    void Frame() { engine.Step(1.f / 60); }
+
+    engine::Engine engine;
+    std::unique_ptr<engine::Scene> pending;
+};
+
+TEST_F(Lifecycle, CreationRunsByPriorityThenHierarchyEachFollowedByItsEnabling) {
+    auto& scene = NewScene();
+    auto& a = scene.CreateObject("A");
+    AddRecorder(a, "a");
+    AddRecorder<test::LateRecorder>(a.AddChild("A1"), "late");
+    AddRecorder(a.AddChild("A2"), "a2");
+    AddRecorder<test::EarlyRecorder>(scene.CreateObject("B"), "early");
+    Run();
+    EXPECT_EQ(Log(), (Strings{"early.Awake", "early.OnEnable", "a.Awake", "a.OnEnable", "a2.Awake", "a2.OnEnable",
+                              "late.Awake", "late.OnEnable"}));
+}
+
+TEST_F(Lifecycle, StartComesBeforeTheFirstUpdateAndLateUpdateAfterAllUpdates) {
+    auto& scene = NewScene();
+    AddRecorder(scene.CreateObject("A"), "a");
+    AddRecorder(scene.CreateObject("B"), "b");
+    Run();
+    Frame();
+    Frame();
+    EXPECT_EQ(Only({"Start", "Update", "LateUpdate"}),
+              (Strings{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.Update",
+                       "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ComponentEnabledDuringUpdateStartsAndUpdatesFromTheNextFrame) {
+    auto& scene = NewScene();
+    auto& a = AddRecorder(scene.CreateObject("A"), "a");
+    auto& b = AddRecorder(scene.CreateObject("B"), "b");
+    b.SetEnabled(false);
+    Run();
+    Frame();
+    b.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Only({"Start", "Update", "OnEnable"}),
+              (Strings{"a.OnEnable", "a.Start", "a.Update", "b.OnEnable", "b.Start", "a.Update", "b.Update"}));
+    (void)a;
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesEachDescendantOnceAndReactivatingEnablesThem) {
+    auto& scene = NewScene();
+    auto& root = scene.CreateObject("Root");
+    auto& child = root.AddChild("Child");
+    AddRecorder(child, "child");
+    auto& inactive = child.AddChild("Off");
+    inactive.SetActive(false);
+    AddRecorder(inactive, "off");
+    Run();
+    Log().clear();
+    child.SetActive(false);  // already inactive below the root once we switch it off
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_EQ(Log(), (Strings{"child.OnDisable"}));
+    child.SetActive(true);
+    EXPECT_EQ(Log(), (Strings{"child.OnDisable", "child.OnEnable"}));
+    Log().clear();
+    inactive.SetActive(true);  // first activation: created, then enabled
+    EXPECT_EQ(Log(), (Strings{"off.Awake", "off.OnEnable"}));
+    EXPECT_FALSE(Only({"Awake"}).empty());
+}
+
+TEST_F(Lifecycle, DisabledComponentIsCreatedButNotEnabled) {
+    auto& scene = NewScene();
+    auto& r = AddRecorder(scene.CreateObject("A"), "a");
+    r.SetEnabled(false);
+    Run();
+    Frame();
+    EXPECT_EQ(Log(), (Strings{"a.Awake"}));
+    EXPECT_FALSE(r.isActiveAndEnabled());
+}
+
+TEST_F(Lifecycle, ThrowingUpdateIsLoggedWithPathAndTypeAndTheNextComponentStillUpdates) {
+    auto& scene = NewScene();
+    auto& thrower = AddRecorder(scene.CreateObject("Root").AddChild("Bad"), "bad");
+    thrower.throwInUpdate = true;
+    AddRecorder(scene.CreateObject("Good"), "good");
+    Run();
+    Frame();
+    EXPECT_EQ(Only({"Update"}), (Strings{"bad.Update", "good.Update"}));
+    ASSERT_EQ(engine::log::Problems().size(), 1u);
+    const std::string& message = engine::log::Problems()[0].message;
+    EXPECT_NE(message.find("Root/Bad"), std::string::npos) << message;
+    EXPECT_NE(message.find("Recorder"), std::string::npos) << message;
+    EXPECT_NE(message.find("boom"), std::string::npos) << message;
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEveryRefReadsAbsentAfterwards) {
+    auto& scene = NewScene();
+    auto& a = scene.CreateObject("A");
+    auto& child = a.AddChild("Child");
+    auto& r = AddRecorder(child, "child");
+    Run();
+    engine::Ref<engine::SceneObject> objectRef(&a);
+    engine::Ref<Recorder> componentRef(&r);
+    engine::Ref<engine::Component> baseRef(componentRef);
+    engine.Destroy(a);
+    EXPECT_TRUE(objectRef) << "still there until the frame ends";
+    Frame();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_FALSE(baseRef);
+    EXPECT_THROW(componentRef->Ping(), engine::MissingReferenceError);
+    EXPECT_EQ(Only({"OnDisable", "OnDestroy"}), (Strings{"child.OnDisable", "child.OnDestroy"}));
+    EXPECT_EQ(scene.Find("A"), nullptr);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
+    auto& scene = NewScene();
+    auto& a = scene.CreateObject("A");
+    Run();
+    engine::Ref<engine::SceneObject> ref(&a);
+    engine.Destroy(a, 0.5f);
+    for (int i = 0; i < 29; ++i) Frame();
+    EXPECT_TRUE(ref);
+    Frame();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    auto& scene = NewScene();
+    auto& a = scene.CreateObject("A");
+    auto& r = AddRecorder(a, "a");
+    Run();
+    engine.Destroy(r);
+    EXPECT_EQ(a.GetComponent<Recorder>(), &r) << "until the end of the frame";
+    Frame();
+    EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(Only({"OnDisable", "OnDestroy"}), (Strings{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, ComponentLookupsSearchInTheDocumentedOrder) {
+    auto& scene = NewScene();
+    auto& root = scene.CreateObject("Root");
+    auto& left = root.AddChild("Left");
+    auto& leftLeaf = left.AddChild("Leaf");
+    auto& right = root.AddChild("Right");
+    auto& rootR = AddRecorder(root, "root");
+    auto& leafR = AddRecorder(leftLeaf, "leaf");
+    auto& rightR = AddRecorder(right, "right");
+    Run();
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &rootR);
+    EXPECT_EQ(left.GetComponentInChildren<Recorder>(), &leafR);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{&rootR, &leafR, &rightR}));
+    EXPECT_EQ(leftLeaf.GetComponentInParent<Recorder>(), &leafR);
+    EXPECT_EQ(left.GetComponentInParent<Recorder>(), &rootR);
+    EXPECT_EQ(leftLeaf.GetComponentsInParent<Recorder>(), (std::vector<Recorder*>{&leafR, &rootR}));
+    left.SetActive(false);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{&rootR, &rightR}));
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 3u);
+    EXPECT_EQ(scene.Find("Root/Left/Leaf"), &leftLeaf);
+    EXPECT_EQ(leftLeaf.path(), "Root/Left/Leaf");
+}
+
+TEST_F(Lifecycle, SceneLoadDisablesAndDestroysTheOldSceneBeforeCreatingTheNewAndKeepsKeptAliveObjects) {
+    struct Source : engine::SceneSource {
+        std::unique_ptr<engine::Scene> Build(const std::string& name) override {
+            if (name == "Missing") throw std::runtime_error("no such scene");
+            auto scene = std::make_unique<engine::Scene>(name);
+            AddRecorder(scene->CreateObject("N"), "new");
+            return scene;
+        }
+    };
+    engine.SetSceneSource(std::make_unique<Source>());
+    auto& scene = NewScene("First");
+    AddRecorder(scene.CreateObject("Old1"), "old1");
+    AddRecorder(scene.CreateObject("Old2"), "old2");
+    auto& kept = scene.CreateObject("Kept");
+    AddRecorder(kept, "kept");
+    Run();
+    engine.KeepAlive(kept);
+    Frame();
+    Log().clear();
+    engine.LoadScene("Second");
+    EXPECT_EQ(engine.activeScene()->name(), "First") << "loading waits for the end of the frame";
+    Frame();
+    EXPECT_EQ(Only({"OnDisable", "OnDestroy", "Awake", "OnEnable"}),
+              (Strings{"old1.OnDisable", "old2.OnDisable", "old1.OnDestroy", "old2.OnDestroy", "new.Awake",
+                       "new.OnEnable"}));
+    EXPECT_EQ(engine.activeScene()->name(), "Second");
+    EXPECT_EQ(engine.persistentScene().Find("Kept"), &kept);
+
+    engine.LoadScene("Missing");
+    Frame();
+    EXPECT_EQ(engine.activeScene()->name(), "Second") << "a failed load leaves the running scene";
+    ASSERT_FALSE(engine::log::Problems().empty());
+    EXPECT_NE(engine::log::Problems().back().message.find("no such scene"), std::string::npos);
+    ASSERT_EQ(engine.sceneLoads().size(), 2u);
+    EXPECT_EQ(engine.sceneLoads()[0].frame, 0u);
+    EXPECT_EQ(engine.sceneLoads()[1].name, "Second");
+}
+
+TEST_F(Lifecycle, CopyingATreeCopiesFieldsRepointsInnerReferencesAndRunsCreation) {
+    auto& scene = NewScene();
+    auto& outside = AddRecorder(scene.CreateObject("Outside"), "outside");
+    engine::SceneObject original("Original");
+    auto& top = AddRecorder(original, "top");
+    auto& inner = AddRecorder(original.AddChild("Inner"), "inner");
+    top.partner = &inner;
+    inner.partner = &outside;
+    original.transform().SetLocalPosition({1, 2, 3});
+    Run();
+    Log().clear();
+    auto& copy = engine.Instantiate(original, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+    auto* copyTop = copy.GetComponent<Recorder>();
+    auto* copyInner = copy.Find("Inner")->GetComponent<Recorder>();
+    ASSERT_NE(copyTop, &top);
+    EXPECT_EQ(copyTop->label, "top");
+    EXPECT_EQ(copyTop->partner.get(), copyInner) << "a reference inside the tree points into the copy";
+    EXPECT_EQ(copyInner->partner.get(), &outside) << "a reference outside the tree is kept";
+    EXPECT_EQ(copy.transform().position(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(Log(), (Strings{"top.Awake", "top.OnEnable", "inner.Awake", "inner.OnEnable"}));
+    EXPECT_TRUE(top.partner) << "the original is untouched";
+    EXPECT_EQ(top.partner.get(), &inner);
+}
+
+TEST_F(Lifecycle, NamedMessagesReachEveryComponentThatHandlesThem) {
+    auto& scene = NewScene();
+    auto& a = scene.CreateObject("A");
+    AddRecorder(a, "one");
+    AddRecorder<test::EarlyRecorder>(a, "two");
+    a.AddComponent<engine::Component>();
+    Run();
+    Log().clear();
+    a.SendMessage("Ping");
+    a.SendMessage("Nobody");
+    EXPECT_EQ(Log(), (Strings{"one.Ping", "two.Ping"}));
+}
+
+TEST_F(Lifecycle, FocusReachesEnabledComponents) {
+    auto& scene = NewScene();
+    AddRecorder(scene.CreateObject("A"), "a");
+    AddRecorder(scene.CreateObject("B"), "b").SetEnabled(false);
+    Run();
+    Log().clear();
+    engine.input().Push({.type = engine::InputEvent::Type::Focus, .focused = false});
+    Frame();
+    EXPECT_EQ(Only({"Blur", "Focus"}), (Strings{"a.Blur"}));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
+                                                        << b.y << "," << b.z;
+}
+
+TEST(Transform, WorldValuesComposeThroughParentsAndRoundTrip) {
+    engine::SceneObject root("Root");
+    auto& child = root.AddChild("Child");
+    root.transform().SetLocalPosition({10, 0, 0});
+    root.transform().SetLocalRotation(engine::EulerDegrees({0, 90, 0}));
+    root.transform().SetLocalScale({2, 2, 2});
+    child.transform().SetLocalPosition({0, 0, 1});
+    // +z of the parent points to world +x after a 90 degree yaw; scale doubles the offset.
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    const glm::vec3 p{3, -1, 7};
+    ExpectNear(child.transform().InverseTransformPoint(child.transform().TransformPoint(p)), p);
+    ExpectNear(child.transform().InverseTransformDirection(child.transform().TransformDirection(p)), p);
+
+    child.transform().SetPosition({0, 5, 0});
+    ExpectNear(child.transform().position(), {0, 5, 0});
+    root.transform().SetLocalPosition({0, 0, 0});
+    ExpectNear(child.transform().position(), {-10, 5, 0});  // children follow their parent
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPoseWhenAsked) {
+    engine::SceneObject root("Root");
+    auto& a = root.AddChild("A");
+    auto& b = root.AddChild("B");
+    a.transform().SetLocalPosition({1, 0, 0});
+    b.transform().SetLocalPosition({0, 0, 5});
+    b.transform().SetLocalRotation(engine::EulerDegrees({0, 45, 0}));
+    auto& moving = a.AddChild("Moving");
+    moving.transform().SetLocalPosition({0, 1, 0});
+    const glm::vec3 before = moving.transform().position();
+    moving.transform().SetParent(&b.transform(), true);
+    EXPECT_EQ(moving.parent(), &b);
+    ExpectNear(moving.transform().position(), before);
+    moving.transform().SetParent(&a.transform(), false);
+    ExpectNear(moving.transform().localPosition(), moving.transform().localPosition());
+    ExpectNear(moving.transform().position(), a.transform().TransformPoint(moving.transform().localPosition()));
+    EXPECT_THROW(root.transform().SetParent(&moving.transform()), std::logic_error);
+}
+
+TEST(Math, EulerAnglesApplyZThenXThenYAndConvertBack) {
+    const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 120, 0}, {0, 0, 200}, {10, 20, 30}, {80, 300, 45}};
+    for (const auto& e : cases) {
+        const glm::quat q = engine::EulerDegrees(e);
+        const glm::quat expected = glm::angleAxis(glm::radians(e.y), engine::kUp) *
+                                   glm::angleAxis(glm::radians(e.x), engine::kRight) *
+                                   glm::angleAxis(glm::radians(e.z), engine::kForward);
+        EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.f, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(engine::EulerDegrees(engine::ToEulerDegrees(q)), q)), 1.f, 1e-4f);
+    }
+}
+
+TEST(Math, LookRotationRotateTowardsAndMoveTowards) {
+    const glm::quat look = engine::LookRotation({1, 0, 0});
+    ExpectNear(look * engine::kForward, {1, 0, 0});
+    ExpectNear(look * engine::kUp, {0, 1, 0});
+    ExpectNear(engine::LookRotation({0, 1, 0}) * engine::kForward, {0, 1, 0});  // straight up still works
+    EXPECT_EQ(engine::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));
+
+    const glm::quat from(1, 0, 0, 0), to = engine::EulerDegrees({0, 90, 0});
+    EXPECT_NEAR(engine::AngleDegrees(from, engine::RotateTowards(from, to, 30)), 30, 1e-3);
+    EXPECT_EQ(engine::RotateTowards(from, to, 100), to);
+
+    ExpectNear(engine::MoveTowards(glm::vec3(0), glm::vec3(10, 0, 0), 3), {3, 0, 0});
+    ExpectNear(engine::MoveTowards(glm::vec3(0), glm::vec3(1, 0, 0), 3), {1, 0, 0});
+    EXPECT_EQ(engine::MoveTowards(5.f, 0.f, 2.f), 3.f);
+}
+
+TEST(Random, SameSeedSameSequenceAndValuesStayInRange) {
+    engine::Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 1000; ++i) {
+        const float v = a.Range(-2.f, 3.f);
+        EXPECT_EQ(v, b.Range(-2.f, 3.f));
+        differs |= v != c.Range(-2.f, 3.f);
+        EXPECT_GE(v, -2.f);
+        EXPECT_LE(v, 3.f);
+        const int n = a.Range(0, 5);
+        b.Range(0, 5);
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 5);
+        EXPECT_LE(glm::length(a.InsideUnitCircle()), 1.f);
+        EXPECT_NEAR(glm::length(a.OnUnitSphere()), 1.f, 1e-5f);
+        b.InsideUnitCircle();
+        b.OnUnitSphere();
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.Range(3, 3), 3);
+}
+
+}  // namespace
