@@ -1,0 +1,76 @@
+#include "app/program.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/run_report.h"
+#include "engine/core/log.h"
+
+namespace app {
+
+Program::Program(Options options)
+    : options_(std::move(options)), engine_(std::make_unique<engine::Engine>(options_.seed)) {}
+
+Program::~Program() = default;
+
+int Program::Run() {
+    if (options_.input) {
+        try {
+            script_.emplace(ReadInputScript(*options_.input), ScriptTargets{});
+        } catch (const std::exception& e) {
+            engine::log::Error("{}", e.what());
+            return 2;
+        }
+    }
+    if (!LoadContent()) return 1;
+    if (options_.headless && !options_.frames && !options_.seconds && !options_.levels && !options_.input) {
+        engine::log::Info("headless run with no limit: stopping after 10 seconds of game time");
+        options_.seconds = 10;
+    }
+    RunHeadless();
+    Shutdown();
+    return 0;
+}
+
+bool Program::LoadContent() {
+    const std::filesystem::path game = std::filesystem::path(options_.content) / "game.json";
+    std::ifstream in(game);
+    if (!in) {
+        engine::log::Error("cannot read {}: the content folder needs it to name the first scene", game.string());
+        return false;
+    }
+    engine::Json doc;
+    try {
+        doc = engine::Json::parse(in);
+    } catch (const engine::Json::parse_error& e) {
+        engine::log::Error("{} is not valid JSON: {}", game.string(), e.what());
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("firstScene") || !doc["firstScene"].is_string()) {
+        engine::log::Error("{} must be an object with \"firstScene\": the name of the first scene", game.string());
+        return false;
+    }
+    return engine_->LoadSceneNow(doc["firstScene"].get<std::string>());
+}
+
+bool Program::Done() const {
+    const engine::Time& t = engine_->time();
+    if (options_.frames && t.frameCount >= *options_.frames) return true;
+    if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
+    return engine_->quitRequested();
+}
+
+void Program::RunHeadless() {
+    while (!Done()) {
+        if (script_) script_->Feed(engine_->time().frameCount + 1, engine_->input());
+        engine_->Step(options_.dt);
+    }
+}
+
+void Program::Shutdown() {
+    engine_->DeliverFocus(false);
+    engine::Json report = EngineReport(*engine_);
+    if (options_.report) WriteReport(report, *options_.report);
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "app/input_script.h"
+#include "app/options.h"
+#include "engine/core/engine.h"
+
+namespace app {
+
+// The kestrum program: builds the engine with its services, loads the first scene, runs frames until a limit
+// or a quit, and on every exit delivers a focus loss, flushes the settings store and writes the report.
+class Program {
+public:
+    explicit Program(Options options);
+    ~Program();
+    // Returns the process exit code.
+    int Run();
+
+    engine::Engine& engine() { return *engine_; }
+    // Runs frames headless until a limit of the options is reached or the game asks to quit.
+    void RunHeadless();
+    // True once a limit of the options is reached.
+    bool Done() const;
+
+private:
+    bool LoadContent();
+    void Shutdown();
+
+    Options options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::optional<InputScriptPlayer> script_;
+};
+
+}  // namespace app

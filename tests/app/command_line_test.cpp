@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "run_kestrum.h"
+
+namespace {
+
+struct BadRun {
+    std::string name;
+    std::string arguments;
+    std::string expectedMessage;
+};
+
+TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
+    const auto dir = test::ScratchDir("bad_runs");
+    test::WriteFile(dir / "broken.json", "{\"events\": [ {\"frame\": 1, \"tap\": true ");
+    test::WriteFile(dir / "no_events.json", "{\"things\": []}");
+    test::WriteFile(dir / "two_actions.json", R"({"events": [{"frame": 3, "tap": true, "key": "F1"}]})");
+    test::WriteFile(dir / "bad_key.json", R"({"events": [{"frame": 3, "key": "F99"}]})");
+    test::WriteFile(dir / "negative_frame.json", R"({"events": [{"frame": -2, "quit": true}]})");
+    test::WriteFile(dir / "unknown_field.json", R"({"events": [{"frame": 2, "quit": true, "when": 1}]})");
+    test::WriteFile(dir / "bad_swipe.json", R"({"events": [{"frame": 2, "swipe": [1], "frames": 3}]})");
+    const std::string d = dir.string();
+    const std::vector<BadRun> runs = {
+        {"unknown option", "--headless --fly", "--fly"},
+        {"frame time out of range", "--headless --dt 0", "--dt"},
+        {"frames not a number", "--headless --frames many", "--frames"},
+        {"bad window size", "--headless --window 12x", "--window"},
+        {"missing script", "--headless --input " + d + "/absent.json", "absent.json"},
+        {"malformed script", "--headless --input " + d + "/broken.json", "not valid JSON"},
+        {"script without events", "--headless --input " + d + "/no_events.json", "\"events\""},
+        {"two actions in one event", "--headless --input " + d + "/two_actions.json", "two actions"},
+        {"unknown key", "--headless --input " + d + "/bad_key.json", "F99"},
+        {"negative frame", "--headless --input " + d + "/negative_frame.json", "\"frame\""},
+        {"unknown field", "--headless --input " + d + "/unknown_field.json", "when"},
+        {"swipe with one number", "--headless --input " + d + "/bad_swipe.json", "[x, y]"},
+        {"content folder without game.json", "--headless --frames 1 --content " + d, "game.json"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        const auto result = test::RunKestrum(run.arguments);
+        EXPECT_NE(result.exitCode, 0) << result.output;
+        EXPECT_LT(result.exitCode, 128) << "must not die of a signal: " << result.output;
+        EXPECT_NE(result.output.find(run.expectedMessage), std::string::npos) << result.output;
+    }
+}
+
+TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
+    const auto result = test::RunKestrum("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--headless", "--input", "--report", "--screenshot", "--levels", "--seed"})
+        EXPECT_NE(result.output.find(option), std::string::npos) << option;
+}
+
+}  // namespace
