@@ -19,19 +19,13 @@ uint64_t Scheduler::Start(Component& owner, Routine routine, uint64_t frame, dou
     const uint64_t id = nextId_++;
     h.promise().own.leaf = h;
     routines_.push_back(Entry{id, &owner, h, false});
-    const size_t index = routines_.size() - 1;
-    Entry copy = routines_[index];
-    if (!Resume(copy, frame, time)) {
-        // Ended (or failed, or was stopped) within its first step.
-        for (Entry& e : routines_)
-            if (e.id == id) e.stopped = true;
-        dirty_ = true;
-        return 0;
-    }
-    return id;
+    // Ended (or failed, or was stopped) within its first step: no handle to give out.
+    return Resume(routines_.size() - 1, frame, time) ? id : 0;
 }
 
-bool Scheduler::Resume(Entry& e, uint64_t frame, double time) {
+bool Scheduler::Resume(size_t index, uint64_t frame, double time) {
+    // Entries are only erased by Compact, so the index stays valid while the step starts more routines.
+    const Entry e = routines_[index];
     RoutineState& s = e.root.promise().own;
     s.wait = RoutineState::Wait::None;
     s.currentFrame = frame;
@@ -40,12 +34,11 @@ bool Scheduler::Resume(Entry& e, uint64_t frame, double time) {
     s.leaf.resume();
     executing_.pop_back();
     // A stop requested from inside the step takes effect now that the routine is suspended.
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Entry& x) { return x.id == e.id; });
-    const bool stoppedInside = it == routines_.end() || it->stopped;
+    const bool stoppedInside = routines_[index].stopped;
     if (e.root.done() || stoppedInside) {
         std::exception_ptr error = e.root.done() ? e.root.promise().error : nullptr;
         e.root.destroy();
-        if (it != routines_.end()) it->stopped = true;
+        routines_[index].stopped = true;
         dirty_ = true;
         if (error && !stoppedInside) onError_(*e.owner, "routine step", error);
         return false;
@@ -101,9 +94,7 @@ void Scheduler::Run(uint64_t frame, double time) {
         if (e.stopped) continue;
         const RoutineState& s = e.root.promise().own;
         const bool due = s.wait == RoutineState::Wait::Frame ? frame >= s.wakeFrame : time + kTimeEpsilon >= s.wakeTime;
-        if (!due) continue;
-        Entry copy = e;  // the vector may grow while the step runs
-        Resume(copy, frame, time);
+        if (due) Resume(i, frame, time);
     }
     const size_t callCount = calls_.size();
     for (size_t i = 0; i < callCount; ++i) {

@@ -60,7 +60,7 @@ private:
         bool cancelled;
     };
     // Resumes one entry's innermost routine; returns false once the routine has ended.
-    bool Resume(Entry& e, uint64_t frame, double time);
+    bool Resume(size_t index, uint64_t frame, double time);
     void Compact();
 
     ErrorHandler onError_;
