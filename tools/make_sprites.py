@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Draws the game's interface sprites (PNG) from signed-distance shapes; run it again after changing a shape.
+
+Only the standard library is used, so the sprites can be remade on any machine:
+    python3 tools/make_sprites.py content/sprites
+"""
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) in 0..255, with y = 0 at the top row."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x + 0.5, y + 0.5))
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    Path(path).write_bytes(png)
+
+
+def coverage(distance):
+    """Anti-aliased coverage of a shape at a signed distance in pixels (negative inside)."""
+    return max(0.0, min(1.0, 0.5 - distance))
+
+
+def rounded_box(x, y, cx, cy, hw, hh, r):
+    qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def circle(x, y, cx, cy, r):
+    return math.hypot(x - cx, y - cy) - r
+
+
+def straight(layers):
+    """Paints layers over transparency and returns straight-alpha pixels."""
+    def pixel(x, y):
+        pr = pg = pb = a = 0.0  # premultiplied accumulation
+        for shape, colour in layers:
+            c = coverage(shape(x, y)) * colour[3] / 255.0
+            pr = pr * (1 - c) + colour[0] * c
+            pg = pg * (1 - c) + colour[1] * c
+            pb = pb * (1 - c) + colour[2] * c
+            a = a * (1 - c) + c
+        if a <= 0:
+            return (0, 0, 0, 0)
+        return (round(pr / a), round(pg / a), round(pb / a), round(a * 255))
+    return pixel
+
+
+def coin(size=128):
+    c = size / 2
+    return straight([
+        (lambda x, y: circle(x, y, c, c + 3, c - 6), (150, 90, 10, 255)),
+        (lambda x, y: circle(x, y, c, c, c - 6), (250, 190, 40, 255)),
+        (lambda x, y: circle(x, y, c, c, c - 20), (255, 214, 90, 255)),
+        (lambda x, y: rounded_box(x, y, c, c, 8, 26, 6), (230, 160, 20, 255)),
+    ])
+
+
+SKIN_COLOURS = [
+    ("PlayerSkinA", (90, 170, 255)), ("PlayerSkinB", (255, 120, 120)), ("PlayerSkinC", (120, 220, 130)),
+    ("PlayerSkinD", (255, 200, 70)), ("PlayerSkinE", (190, 130, 255)), ("PlayerSkinF", (255, 150, 210)),
+    ("PlayerSkinG", (80, 220, 220)), ("PlayerSkinH", (60, 60, 70)),
+]
+
+
+def skin_icon(colour, size=256):
+    c = size / 2
+    dark = tuple(int(v * 0.6) for v in colour)
+    return straight([
+        (lambda x, y: rounded_box(x, y, c, c, c - 8, c - 8, 40), (255, 255, 255, 255)),
+        (lambda x, y: rounded_box(x, y, c, c, c - 16, c - 16, 34), (235, 242, 250, 255)),
+        (lambda x, y: rounded_box(x, y, c, c + 52, 54, 56, 30), dark + (255,)),        # body shadow
+        (lambda x, y: rounded_box(x, y, c, c + 48, 50, 52, 28), colour + (255,)),       # body
+        (lambda x, y: circle(x, y, c, c - 44, 40), colour + (255,)),                    # head
+        (lambda x, y: circle(x, y, c - 14, c - 48, 7), (30, 30, 40, 255)),              # eyes
+        (lambda x, y: circle(x, y, c + 14, c - 48, 7), (30, 30, 40, 255)),
+    ])
+
+
+def panel(size=128, radius=36, colour=(255, 255, 255, 255)):
+    c = size / 2
+    return straight([(lambda x, y: rounded_box(x, y, c, c, c - 2, c - 2, radius), colour)])
+
+
+def button(size=128):
+    c = size / 2
+    return straight([
+        (lambda x, y: rounded_box(x, y, c, c + 5, c - 4, c - 9, 34), (30, 120, 40, 255)),
+        (lambda x, y: rounded_box(x, y, c, c - 2, c - 4, c - 10, 34), (90, 210, 90, 255)),
+        (lambda x, y: rounded_box(x, y, c, c - 14, c - 16, c / 3, 20), (140, 235, 130, 255)),
+    ])
+
+
+def ring(size=256, width=14):
+    c = size / 2
+    return straight([
+        (lambda x, y: abs(circle(x, y, c, c, c - width)) - width / 2, (255, 255, 255, 200)),
+        (lambda x, y: circle(x, y, c, c, c - width * 1.5), (255, 255, 255, 50)),
+    ])
+
+
+def dot(size=128):
+    c = size / 2
+    return straight([
+        (lambda x, y: circle(x, y, c, c + 3, c - 8), (0, 0, 0, 60)),
+        (lambda x, y: circle(x, y, c, c, c - 8), (255, 255, 255, 240)),
+    ])
+
+
+def main(out):
+    out = Path(out)
+    out.mkdir(parents=True, exist_ok=True)
+    write_png(out / "coin.png", 128, 128, coin())
+    for name, colour in SKIN_COLOURS:
+        write_png(out / f"{name}.png", 256, 256, skin_icon(colour))
+    write_png(out / "panel.png", 128, 128, panel())
+    write_png(out / "button.png", 128, 128, button())
+    write_png(out / "joystick_base.png", 256, 256, ring())
+    write_png(out / "joystick_handle.png", 128, 128, dot())
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "content/sprites")
