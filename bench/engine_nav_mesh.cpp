@@ -1,0 +1,94 @@
+// Navigation: building a lobby's mesh, re-carving after one obstacle switches off, one agent's relative move.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/nav/nav_system.h"
+
+namespace {
+
+// A 40 x 40 floor strewn with 50 item-sized obstacles, with one agent in a clear spot.
+struct Lobby {
+    Lobby() {
+        engine::log::SetQuiet(true);
+        nav = &engine.Add(std::make_unique<engine::NavSystem>());
+        auto scene = std::make_unique<engine::Scene>("Lobby");
+        auto& floor = scene->CreateObject("Floor").AddComponent<engine::NavSurface>();
+        floor.center = {0, -0.5f, 0};
+        floor.size = {40, 1, 40};
+        for (int i = 0; i < 50; ++i) {
+            auto& item = scene->CreateObject("Item");
+            item.transform().SetPosition({-17.5f + 5 * (i % 8), 0.5f, -17.5f + 5 * (i / 8) + 2.5f});
+            obstacles.push_back(&item.AddComponent<engine::NavObstacle>());
+            obstacles.back()->size = {1, 1, 1};
+            if (i % 2) obstacles.back()->shape = engine::NavObstacleShape::Cylinder;
+        }
+        auto& character = scene->CreateObject("Character");
+        character.transform().SetPosition({0, 0, 0});
+        agent = &character.AddComponent<engine::NavAgent>();
+        engine.StartScene(std::move(scene));
+        engine.Step(1.f / 60);
+    }
+    engine::Engine engine;
+    engine::NavSystem* nav = nullptr;
+    std::vector<engine::NavObstacle*> obstacles;
+    engine::NavAgent* agent = nullptr;
+};
+
+void BM_BuildLobbyWithObstacles(benchmark::State& state) {
+    Lobby lobby;
+    for (auto _ : state) {
+        lobby.nav->Build(*lobby.engine.activeScene());
+        lobby.nav->UpdateObstacles();
+        benchmark::DoNotOptimize(lobby.nav->mesh());
+    }
+}
+BENCHMARK(BM_BuildLobbyWithObstacles)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchOneObstacleOff(benchmark::State& state) {
+    Lobby lobby;
+    engine::NavObstacle& item = *lobby.obstacles[20];
+    for (auto _ : state) {
+        item.SetEnabled(false);
+        lobby.nav->UpdateObstacles();
+        state.PauseTiming();
+        item.SetEnabled(true);
+        lobby.nav->UpdateObstacles();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SwitchOneObstacleOff)->Unit(benchmark::kMillisecond);
+
+void BM_AgentRelativeMove(benchmark::State& state) {
+    Lobby lobby;
+    float direction = 1;
+    int steps = 0;
+    for (auto _ : state) {
+        lobby.agent->Move({0.05f * direction, 0, 0.02f * direction});
+        if (++steps % 20 == 0) direction = -direction;
+    }
+}
+BENCHMARK(BM_AgentRelativeMove)->Unit(benchmark::kMicrosecond);
+
+// The joystick walk turns the object itself after each move, so every move first finds its mesh point again.
+void BM_AgentRelativeMoveAfterTurn(benchmark::State& state) {
+    Lobby lobby;
+    float direction = 1;
+    int steps = 0;
+    for (auto _ : state) {
+        const glm::vec3 step{0.05f * direction, 0, 0.02f * direction};
+        lobby.agent->Move(step);
+        lobby.agent->transform().SetRotation(engine::LookRotation(step));
+        if (++steps % 20 == 0) direction = -direction;
+    }
+}
+BENCHMARK(BM_AgentRelativeMoveAfterTurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

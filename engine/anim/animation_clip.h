@@ -1,0 +1,75 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+
+namespace engine {
+
+struct PositionKey {
+    float time = 0;
+    glm::vec3 value{0};
+    static void Reflect(FieldList<PositionKey>& f) {
+        f.Add("time", &PositionKey::time).Add("value", &PositionKey::value);
+    }
+};
+
+struct RotationKey {
+    float time = 0;
+    glm::quat value{1, 0, 0, 0};
+    static void Reflect(FieldList<RotationKey>& f) {
+        f.Add("time", &RotationKey::time).Add("value", &RotationKey::value);
+    }
+};
+
+// Spherical interpolation along the shorter arc; close rotations blend linearly, which differs from the
+// spherical result by far less than a hundredth of a degree and costs no trigonometry.
+glm::quat BlendRotations(const glm::quat& from, const glm::quat& to, float t);
+
+struct BonePose {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+};
+
+// The keys of one bone (by name); a bone without keys of a kind keeps that part of its pose.
+struct BoneCurve {
+    std::string bone;
+    std::vector<PositionKey> positions;
+    std::vector<RotationKey> rotations;
+
+    // Linear between keys (spherical for rotations), held before the first key and after the last.
+    BonePose Sample(float time, const BonePose& rest) const;
+    // Sorts keys authored out of order; false when there was any.
+    bool SortKeys();
+
+    static void Reflect(FieldList<BoneCurve>& f) {
+        f.Add("bone", &BoneCurve::bone)
+            .Add("positions", &BoneCurve::positions)
+            .Add("rotations", &BoneCurve::rotations);
+    }
+};
+
+// Keyframed local positions and rotations of named bones.
+class AnimationClip : public Polymorphic {
+public:
+    std::string name;
+    float length = 1;  // seconds
+    bool loop = false;
+    std::vector<BoneCurve> bones;
+
+    // Where in the clip a state is after playing it for `elapsed` seconds: wrapped when looping, held at the
+    // end otherwise.
+    float ClipTime(float elapsed) const;
+
+    static void Reflect(FieldList<AnimationClip>& f) {
+        f.Add("name", &AnimationClip::name)
+            .Add("length", &AnimationClip::length)
+            .Add("loop", &AnimationClip::loop)
+            .Add("bones", &AnimationClip::bones);
+    }
+};
+
+}  // namespace engine

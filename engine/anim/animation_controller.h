@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+// Plays a controller's states on the bones below its object (found by name, on first use) every frame,
+// cross-fading linearly over a fixed time. While disabled it writes no pose, so other code (physics) may
+// own the bones.
+class AnimationController : public Component {
+public:
+    AnimatorController controller;
+
+    // Starts `state` from its beginning and blends it in over `fixedDuration` seconds (0: at once).
+    void CrossFade(const std::string& state, float fixedDuration);
+    void SetBool(const std::string& parameter, bool value);
+    bool GetBool(const std::string& parameter);
+
+    // Empty before the controller has any state.
+    const std::string& currentStateName();
+    // Seconds the current state has played.
+    float currentStateTime() const { return current_.time; }
+    // The current state's share of the pose: rises from 0 to 1 over a cross-fade.
+    float crossFadeWeight() const;
+    bool inCrossFade() const { return previous_.state >= 0; }
+    // Nullptr when no bone below carries the controller's hips name.
+    Transform* hipsBone();
+
+    // Advances states, fades and transitions by `deltaTime` and writes the pose; the frame update calls it.
+    void Advance(float deltaTime);
+
+    void Update() override;
+
+    static void Reflect(FieldList<AnimationController>& f) {
+        f.Add("controller", &AnimationController::controller);
+    }
+
+private:
+    struct Playing {
+        int state = -1;
+        float time = 0;
+    };
+    struct Bone {
+        Ref<SceneObject> object;
+        BonePose rest;
+    };
+
+    void Bind();
+    void FollowTransitions();
+    int FindParameter(const std::string& name) const;
+    BonePose PoseOf(const Playing& playing, float clipTime, size_t bone) const;
+
+    bool bound_ = false;
+    std::vector<Bone> bones_;
+    std::vector<std::vector<int>> curveOfBone_;  // per state, per bone: index of its curve or -1
+    Ref<SceneObject> hips_;
+    std::vector<bool> bools_;
+    Playing current_;
+    Playing previous_;
+    float fadeElapsed_ = 0;
+    float fadeDuration_ = 0;
+};
+
+}  // namespace engine

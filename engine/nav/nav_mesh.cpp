@@ -1,0 +1,382 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <DetourTileCacheBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kExpectedLayersPerTile = 4;
+constexpr int kMaxPathPolygons = 256;
+constexpr int kMaxCorners = 64;
+constexpr unsigned short kWalkableFlag = 1;
+// The tile cache queues at most 64 tiles to rebuild and each obstacle touches at most 8: flushing every
+// 8 changes keeps every one of them.
+constexpr int kRequestsPerFlush = 8;
+
+// Layers are small and live in memory, so they are stored as they are.
+struct StoreAsIs final : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxCompressedSize, int* compressedSize) override {
+        if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(compressed, buffer, bufferSize);
+        *compressedSize = bufferSize;
+        return DT_SUCCESS;
+    }
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override {
+        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, compressed, compressedSize);
+        *bufferSize = compressedSize;
+        return DT_SUCCESS;
+    }
+};
+
+// Every polygon left walkable after carving can be walked on.
+struct MarkWalkable final : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                 unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i)
+            polyFlags[i] = polyAreas[i] == DT_TILECACHE_WALKABLE_AREA ? kWalkableFlag : 0;
+    }
+};
+
+struct Bounds {
+    glm::vec3 min{INFINITY};
+    glm::vec3 max{-INFINITY};
+};
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+int Log2(int v) {
+    int r = 0;
+    while (v > 1) v >>= 1, ++r;
+    return r;
+}
+
+}  // namespace
+
+struct NavMesh::Parts {
+    StoreAsIs compressor;
+    MarkWalkable process;
+    dtTileCacheAlloc allocator;
+    rcContext context{false};
+};
+
+NavMesh::NavMesh() : parts_(std::make_unique<Parts>()) {
+    filter_.setIncludeFlags(kWalkableFlag);
+}
+
+NavMesh::~NavMesh() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeTileCache(tileCache_);
+    dtFreeNavMesh(navMesh_);
+}
+
+namespace {
+
+// Voxelises one tile (with a border wide enough for erosion) into tile cache layers.
+bool BuildTileLayers(rcContext& ctx, dtTileCache& cache, dtTileCacheCompressor& compressor,
+                     const NavGeometry& geometry, const std::vector<float>& vertices,
+                     const std::vector<unsigned char>& areas, const std::vector<Bounds>& triangleBounds,
+                     const rcConfig& base, int tx, int ty) {
+    rcConfig cfg = base;
+    const float tileWorld = cfg.tileSize * cfg.cs;
+    cfg.bmin[0] = base.bmin[0] + tx * tileWorld - cfg.borderSize * cfg.cs;
+    cfg.bmin[2] = base.bmin[2] + ty * tileWorld - cfg.borderSize * cfg.cs;
+    cfg.bmax[0] = base.bmin[0] + (tx + 1) * tileWorld + cfg.borderSize * cfg.cs;
+    cfg.bmax[2] = base.bmin[2] + (ty + 1) * tileWorld + cfg.borderSize * cfg.cs;
+
+    std::vector<int> tris;
+    std::vector<unsigned char> triAreas;
+    const size_t triangleCount = geometry.triangles.size() / 3;
+    for (size_t t = 0; t < triangleCount; ++t) {
+        const Bounds& b = triangleBounds[t];
+        if (b.max.x < cfg.bmin[0] || b.min.x > cfg.bmax[0] || b.max.z < cfg.bmin[2] || b.min.z > cfg.bmax[2])
+            continue;
+        tris.insert(tris.end(), geometry.triangles.begin() + 3 * t, geometry.triangles.begin() + 3 * t + 3);
+        triAreas.push_back(areas[t]);
+    }
+    if (tris.empty()) return true;
+
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    rcHeightfieldLayerSet* layers = rcAllocHeightfieldLayerSet();
+    bool ok =
+        solid && compact && layers &&
+        rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+        rcRasterizeTriangles(&ctx, vertices.data(), static_cast<int>(vertices.size() / 3), tris.data(),
+                             triAreas.data(), static_cast<int>(triAreas.size()), *solid, cfg.walkableClimb);
+    if (ok) {
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact) &&
+             (cfg.walkableRadius == 0 || rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) &&
+             rcBuildHeightfieldLayers(&ctx, *compact, cfg.borderSize, cfg.walkableHeight, *layers);
+    }
+    for (int i = 0; ok && i < layers->nlayers; ++i) {
+        const rcHeightfieldLayer& layer = layers->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = tx;
+        header.ty = ty;
+        header.tlayer = i;
+        std::copy_n(layer.bmin, 3, header.bmin);
+        std::copy_n(layer.bmax, 3, header.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        ok = dtStatusSucceed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
+                                                   layer.cons, &data, &size)) &&
+             dtStatusSucceed(cache.addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
+        if (!ok) dtFree(data);
+    }
+    rcFreeHeightfieldLayerSet(layers);
+    rcFreeCompactHeightfield(compact);
+    rcFreeHeightField(solid);
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
+    const size_t triangleCount = geometry.triangles.size() / 3;
+    const float cosSlope = std::cos(glm::radians(s.maxSlopeDegrees));
+    std::vector<float> vertices;
+    vertices.reserve(geometry.vertices.size() * 3);
+    for (const glm::vec3& v : geometry.vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    std::vector<unsigned char> areas(triangleCount, RC_NULL_AREA);
+    std::vector<Bounds> triangleBounds(triangleCount);
+    Bounds walkableBounds;
+    for (size_t t = 0; t < triangleCount; ++t) {
+        Bounds& b = triangleBounds[t];
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3& v = geometry.vertices[geometry.triangles[3 * t + k]];
+            b.min = glm::min(b.min, v);
+            b.max = glm::max(b.max, v);
+        }
+        const glm::vec3& a = geometry.vertices[geometry.triangles[3 * t]];
+        const glm::vec3 n = glm::cross(geometry.vertices[geometry.triangles[3 * t + 1]] - a,
+                                       geometry.vertices[geometry.triangles[3 * t + 2]] - a);
+        const float length = glm::length(n);
+        if (length > 0 && std::abs(n.y) / length >= cosSlope) {
+            areas[t] = RC_WALKABLE_AREA;
+            walkableBounds.min = glm::min(walkableBounds.min, b.min);
+            walkableBounds.max = glm::max(walkableBounds.max, b.max);
+        }
+    }
+    if (walkableBounds.min.x > walkableBounds.max.x) {
+        log::Warning("navigation: no walkable surface to build a mesh from");
+        return nullptr;
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlopeDegrees;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.tileSize = s.tileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+    cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+    // Obstacles stand on the floor and reach up to an agent's height above it.
+    const glm::vec3 bmin = walkableBounds.min - glm::vec3(0, s.agentHeight, 0);
+    const glm::vec3 bmax = walkableBounds.max + glm::vec3(0, s.agentHeight, 0);
+    std::copy_n(&bmin.x, 3, cfg.bmin);
+    std::copy_n(&bmax.x, 3, cfg.bmax);
+    int gridWidth = 0, gridHeight = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gridWidth, &gridHeight);
+    const int tilesX = (gridWidth + cfg.tileSize - 1) / cfg.tileSize;
+    const int tilesZ = (gridHeight + cfg.tileSize - 1) / cfg.tileSize;
+
+    std::unique_ptr<NavMesh> mesh(new NavMesh());
+    mesh->agentRadius_ = s.agentRadius;
+    dtTileCacheParams tcp{};
+    std::copy_n(cfg.bmin, 3, tcp.orig);
+    tcp.cs = cfg.cs;
+    tcp.ch = cfg.ch;
+    tcp.width = cfg.tileSize;
+    tcp.height = cfg.tileSize;
+    tcp.walkableHeight = s.agentHeight;
+    tcp.walkableRadius = s.agentRadius;
+    tcp.walkableClimb = s.agentMaxClimb;
+    tcp.maxSimplificationError = cfg.maxSimplificationError;
+    tcp.maxTiles = tilesX * tilesZ * kExpectedLayersPerTile;
+    tcp.maxObstacles = s.maxObstacles;
+
+    const int tileBits = std::min(Log2(NextPowerOfTwo(tcp.maxTiles)), 14);
+    dtNavMeshParams params{};
+    std::copy_n(cfg.bmin, 3, params.orig);
+    params.tileWidth = cfg.tileSize * cfg.cs;
+    params.tileHeight = cfg.tileSize * cfg.cs;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (22 - tileBits);
+
+    Parts& parts = *mesh->parts_;
+    mesh->tileCache_ = dtAllocTileCache();
+    mesh->navMesh_ = dtAllocNavMesh();
+    mesh->query_ = dtAllocNavMeshQuery();
+    if (!mesh->tileCache_ || !mesh->navMesh_ || !mesh->query_ ||
+        dtStatusFailed(mesh->tileCache_->init(&tcp, &parts.allocator, &parts.compressor, &parts.process)) ||
+        dtStatusFailed(mesh->navMesh_->init(&params)) ||
+        dtStatusFailed(mesh->query_->init(mesh->navMesh_, kMaxPathPolygons * 8))) {
+        log::Error("navigation: could not set up a mesh of {} x {} tiles", tilesX, tilesZ);
+        return nullptr;
+    }
+    for (int ty = 0; ty < tilesZ; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx)
+            if (!BuildTileLayers(parts.context, *mesh->tileCache_, parts.compressor, geometry, vertices,
+                                 areas, triangleBounds, cfg, tx, ty)) {
+                log::Error("navigation: building tile ({}, {}) failed", tx, ty);
+                return nullptr;
+            }
+    for (int ty = 0; ty < tilesZ; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx) mesh->tileCache_->buildNavMeshTilesAt(tx, ty, mesh->navMesh_);
+    return mesh;
+}
+
+dtObstacleRef NavMesh::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians) {
+    if (queuedRequests_ >= kRequestsPerFlush) Update();
+    dtObstacleRef ref = 0;
+    const glm::vec3 widened = halfExtents + glm::vec3(agentRadius_, 0, agentRadius_);
+    if (dtStatusFailed(tileCache_->addBoxObstacle(&center.x, &widened.x, yawRadians, &ref))) {
+        log::Warning("navigation: too many obstacles (at most {}); one is ignored",
+                     tileCache_->getParams()->maxObstacles);
+        return 0;
+    }
+    ++queuedRequests_;
+    return ref;
+}
+
+dtObstacleRef NavMesh::AddCylinder(const glm::vec3& bottomCenter, float radius, float height) {
+    if (queuedRequests_ >= kRequestsPerFlush) Update();
+    dtObstacleRef ref = 0;
+    if (dtStatusFailed(tileCache_->addObstacle(&bottomCenter.x, radius + agentRadius_, height, &ref))) {
+        log::Warning("navigation: too many obstacles (at most {}); one is ignored",
+                     tileCache_->getParams()->maxObstacles);
+        return 0;
+    }
+    ++queuedRequests_;
+    return ref;
+}
+
+void NavMesh::Remove(dtObstacleRef obstacle) {
+    if (!obstacle) return;
+    if (queuedRequests_ >= kRequestsPerFlush) Update();
+    if (dtStatusSucceed(tileCache_->removeObstacle(obstacle))) ++queuedRequests_;
+}
+
+bool NavMesh::Update() {
+    if (queuedRequests_ == 0) return false;
+    queuedRequests_ = 0;
+    bool upToDate = false;
+    while (!upToDate)
+        if (dtStatusFailed(tileCache_->update(0, navMesh_, &upToDate))) {
+            log::Error("navigation: rebuilding a tile after an obstacle change failed");
+            break;
+        }
+    return true;
+}
+
+bool NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, NavPoint& out) const {
+    dtPolyRef polygon = 0;
+    glm::vec3 nearest;
+    if (dtStatusFailed(
+            query_->findNearestPoly(&position.x, &halfExtents.x, &filter_, &polygon, &nearest.x)) ||
+        !polygon)
+        return false;
+    out = {polygon, nearest};
+    return true;
+}
+
+NavPoint NavMesh::MoveAlong(const NavPoint& from, const glm::vec3& target) const {
+    dtPolyRef visited[16];
+    int visitedCount = 0;
+    NavPoint to = from;
+    if (dtStatusFailed(query_->moveAlongSurface(from.polygon, &from.position.x, &target.x, &filter_,
+                                                &to.position.x, visited, &visitedCount, 16)) ||
+        visitedCount == 0)
+        return from;
+    to.polygon = visited[visitedCount - 1];
+    float height = to.position.y;
+    if (dtStatusSucceed(query_->getPolyHeight(to.polygon, &to.position.x, &height))) to.position.y = height;
+    return to;
+}
+
+bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const {
+    dtPolyRef path[kMaxPathPolygons];
+    int pathCount = 0;
+    if (dtStatusFailed(query_->findPath(from.polygon, target.polygon, &from.position.x, &target.position.x,
+                                        &filter_, path, &pathCount, kMaxPathPolygons)) ||
+        pathCount == 0)
+        return false;
+    // A partial path ends in the reachable polygon nearest the target.
+    glm::vec3 end = target.position;
+    if (path[pathCount - 1] != target.polygon)
+        query_->closestPointOnPoly(path[pathCount - 1], &target.position.x, &end.x, nullptr);
+    float points[kMaxCorners * 3];
+    int count = 0;
+    if (dtStatusFailed(query_->findStraightPath(&from.position.x, &end.x, path, pathCount, points, nullptr,
+                                                nullptr, &count, kMaxCorners)))
+        return false;
+    corners.clear();
+    for (int i = 0; i < count; ++i) corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    return true;
+}
+
+std::vector<NavDebugLine> NavMesh::DebugLines() const {
+    constexpr Color kBoundary{0.1f, 0.9f, 0.3f, 1};
+    constexpr Color kInner{0.1f, 0.5f, 0.9f, 0.5f};
+    std::vector<NavDebugLine> lines;
+    const dtNavMesh& mesh = *navMesh_;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            for (int e = 0; e < poly.vertCount; ++e) {
+                const unsigned short neighbour = poly.neis[e];
+                const bool boundary = neighbour == 0;
+                // Inner edges shared inside a tile are drawn once, from the lower-numbered polygon.
+                if (!boundary && !(neighbour & DT_EXT_LINK) && neighbour - 1 < p) continue;
+                const float* a = &tile->verts[poly.verts[e] * 3];
+                const float* b = &tile->verts[poly.verts[(e + 1) % poly.vertCount] * 3];
+                lines.push_back({{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, boundary ? kBoundary : kInner});
+            }
+        }
+    }
+    return lines;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.h"
+
+namespace engine {
+
+// How the walkable area is voxelised and which agent it is eroded for.
+struct NavBuildSettings {
+    float cellSize = 0.25f;
+    float cellHeight = 0.1f;
+    float agentRadius = 0.4f;
+    float agentHeight = 2.0f;
+    float agentMaxClimb = 0.4f;
+    float maxSlopeDegrees = 45.0f;
+    int tileCells = 32;
+    int maxObstacles = 1024;
+};
+
+// Solid geometry in world space; agents walk on the faces that are flat enough, whichever way they wind.
+struct NavGeometry {
+    std::vector<glm::vec3> vertices;
+    std::vector<int> triangles;  // three vertex indices per triangle
+};
+
+// A point on the mesh: the polygon it lies in and the position.
+struct NavPoint {
+    dtPolyRef polygon = 0;
+    glm::vec3 position{0};
+};
+
+struct NavDebugLine {
+    glm::vec3 from;
+    glm::vec3 to;
+    Color color;
+};
+
+// A tiled navigation mesh whose tiles are rebuilt from cached voxel layers when obstacles carve into them.
+class NavMesh {
+public:
+    // Nullptr (with the reason logged) when the geometry has no walkable triangle or Recast fails.
+    static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavBuildSettings& settings);
+    ~NavMesh();
+
+    // Obstacles carve at the next Update, widened by the agents' radius as the walkable area is; an id of 0
+    // means the cache is full (logged).
+    dtObstacleRef AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians);
+    dtObstacleRef AddCylinder(const glm::vec3& bottomCenter, float radius, float height);
+    void Remove(dtObstacleRef obstacle);
+    // Rebuilds every tile touched by obstacle changes; true when any tile changed.
+    bool Update();
+
+    // The nearest mesh point within `halfExtents` of `position`.
+    bool FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, NavPoint& out) const;
+    // Slides from `from` towards `target` along the mesh surface, stopping at its boundary edges.
+    NavPoint MoveAlong(const NavPoint& from, const glm::vec3& target) const;
+    // Corner points from `from` to `target` (or to the nearest reachable point); false when no path exists.
+    bool FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const;
+    bool IsValid(dtPolyRef polygon) const { return polygon && navMesh_->isValidPolyRef(polygon); }
+
+    // Polygon edges: boundary edges in one colour, inner edges in another.
+    std::vector<NavDebugLine> DebugLines() const;
+
+private:
+    struct Parts;
+    NavMesh();
+
+    std::unique_ptr<Parts> parts_;
+    dtNavMesh* navMesh_ = nullptr;
+    dtTileCache* tileCache_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtQueryFilter filter_;
+    int queuedRequests_ = 0;
+    float agentRadius_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/nav/nav_obstacle.h"
+
+#include <cmath>
+#include <glm/common.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_system.h"
+
+namespace engine {
+
+NavObstacleFootprint NavObstacle::footprint() const {
+    const Transform& t = transform();
+    const glm::vec3 half = glm::abs(size * t.lossyScale()) * 0.5f;
+    NavObstacleFootprint f{.shape = shape, .center = t.TransformPoint(center)};
+    if (shape == NavObstacleShape::Cylinder) {
+        f.halfExtents = {std::max(half.x, half.z), half.y, std::max(half.x, half.z)};
+        return f;
+    }
+    f.halfExtents = half;
+    // The tile cache turns boxes about the vertical only; its angle runs from +x towards -z.
+    const glm::vec3 right = t.TransformDirection({1, 0, 0});
+    f.yawRadians = std::atan2(-right.z, right.x);
+    return f;
+}
+
+void NavObstacle::OnEnable() {
+    engine().Get<NavSystem>().Add(*this);
+}
+
+void NavObstacle::OnDisable() {
+    if (auto* system = engine().Find<NavSystem>()) system->Remove(*this);
+}
+
+KESTRUM_REGISTER(NavObstacle, Component, "NavObstacle")
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/nav/nav_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_surface.h"
+
+namespace engine {
+
+void NavSystem::Build(Scene& scene) {
+    NavGeometry geometry;
+    NavBuildSettings settings = settings_;
+    bool anyAgent = false;
+    for (const auto& root : scene.roots()) {
+        for (NavSurface* surface : root->GetComponentsInChildren<NavSurface>())
+            if (surface->enabled()) surface->AppendTo(geometry);
+        for (NavAgent* agent : root->GetComponentsInChildren<NavAgent>(true)) {
+            settings.agentRadius = anyAgent ? std::max(settings.agentRadius, agent->radius) : agent->radius;
+            settings.agentHeight = anyAgent ? std::max(settings.agentHeight, agent->height) : agent->height;
+            anyAgent = true;
+        }
+    }
+    mesh_ = geometry.triangles.empty() ? nullptr : NavMesh::Build(geometry, settings);
+    ++generation_;
+    // The new mesh carries no carving yet: every live obstacle is carved again at the next update.
+    std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+    for (PlacedObstacle& entry : obstacles_) {
+        entry.carved = 0;
+        entry.placed = false;
+    }
+}
+
+void NavSystem::Carve(PlacedObstacle& entry) {
+    const NavObstacleFootprint& f = entry.footprint;
+    entry.carved = f.shape == NavObstacleShape::Box
+                       ? mesh_->AddBox(f.center, f.halfExtents, f.yawRadians)
+                       : mesh_->AddCylinder(f.center - glm::vec3(0, f.halfExtents.y, 0), f.halfExtents.x,
+                                            2 * f.halfExtents.y);
+}
+
+void NavSystem::UpdateObstacles() {
+    if (!mesh_) {
+        std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+        return;
+    }
+    for (PlacedObstacle& entry : obstacles_)
+        if (entry.removed) mesh_->Remove(entry.carved);
+    std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+    for (PlacedObstacle& entry : obstacles_) {
+        const NavObstacle* owner = entry.owner.get();
+        if (!owner) continue;
+        const NavObstacleFootprint now = owner->footprint();
+        if (entry.placed && now == entry.footprint) continue;
+        mesh_->Remove(entry.carved);
+        entry.footprint = now;
+        entry.placed = true;
+        Carve(entry);
+    }
+    if (mesh_->Update()) ++generation_;
+}
+
+void NavSystem::Physics(Engine& engine) {
+    const float dt = engine.time().deltaTime;
+    for (size_t i = 0; i < agents_.size(); ++i)
+        if (NavAgent* agent = agents_[i].get(); agent && agent->hasPath()) agent->FollowPath(dt);
+}
+
+std::vector<NavDebugLine> NavSystem::DebugLines() const {
+    return mesh_ ? mesh_->DebugLines() : std::vector<NavDebugLine>{};
+}
+
+void NavSystem::Add(NavAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.emplace_back(agent);
+}
+
+void NavSystem::Remove(NavAgent& agent) {
+    std::erase_if(agents_, [&](const Ref<NavAgent>& a) { return a == &agent || a == nullptr; });
+}
+
+void NavSystem::Add(NavObstacle& obstacle) {
+    PlacedObstacle entry;
+    entry.owner = obstacle;
+    entry.identity = &obstacle;
+    obstacles_.push_back(entry);
+}
+
+void NavSystem::Remove(NavObstacle& obstacle) {
+    for (PlacedObstacle& entry : obstacles_)
+        if (entry.identity == &obstacle && !entry.removed) entry.removed = true;
+}
+
+}  // namespace engine

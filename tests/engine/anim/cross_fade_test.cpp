@@ -1,0 +1,131 @@
+#include "anim_fixture.h"
+
+namespace {
+
+using test::AnimFixture;
+using CrossFade = AnimFixture;
+
+TEST_F(CrossFade, TheNewStateWeighsInLinearlyOverTheFixedTime) {
+    Start();
+    animator->Advance(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->CrossFade("Walk", 0.5f);
+    EXPECT_EQ(animator->currentStateName(), "Walk");
+    struct Case {
+        float weight;
+        bool fading;
+    };
+    const Case cases[] = {{0.2f, true}, {0.4f, true},  {0.6f, true},
+                          {0.8f, true}, {1.0f, false}, {1.0f, false}};
+    for (const Case& c : cases) {
+        animator->Advance(0.1f);
+        SCOPED_TRACE(animator->currentStateTime());
+        EXPECT_NEAR(animator->crossFadeWeight(), c.weight, 1e-5f);
+        EXPECT_EQ(animator->inCrossFade(), c.fading);
+        EXPECT_NEAR(arm->transform().localPosition().x, 2 * c.weight, 1e-5f);
+        EXPECT_NEAR(ArmYaw(), 90 * c.weight, 1e-2f);
+    }
+}
+
+TEST_F(CrossFade, ZeroDurationSwitchesAtOnce) {
+    Start();
+    animator->CrossFade("Run", 0);
+    animator->Advance(0.01f);
+    EXPECT_FALSE(animator->inCrossFade());
+    EXPECT_NEAR(arm->transform().localPosition().x, 4, 1e-5f);
+}
+
+TEST_F(CrossFade, AnInterruptedFadeGoesOnFromTheStateThatWasFadingIn) {
+    Start();
+    animator->CrossFade("Walk", 1);
+    animator->Advance(0.5f);
+    animator->CrossFade("Run", 0.5f);
+    animator->Advance(0.25f);
+    // Half of Walk (x = 2), half of Run (x = 4).
+    EXPECT_NEAR(arm->transform().localPosition().x, 3, 1e-5f);
+    EXPECT_EQ(animator->currentStateName(), "Run");
+}
+
+TEST_F(CrossFade, FadingToTheSameStateRestartsIt) {
+    Start();
+    animator->Advance(0.7f);
+    animator->CrossFade("Idle", 0.2f);
+    EXPECT_EQ(animator->currentStateTime(), 0);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(animator->currentStateTime(), 0.1f, 1e-6f);
+    EXPECT_NEAR(animator->crossFadeWeight(), 0.5f, 1e-5f);
+}
+
+TEST_F(CrossFade, AnUnknownStateIsReportedAndChangesNothing) {
+    Start();
+    animator->CrossFade("Fly", 0.25f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_FALSE(animator->inCrossFade());
+    ASSERT_EQ(engine::log::Problems().size(), 1u);
+    EXPECT_NE(engine::log::Problems()[0].message.find("Fly"), std::string::npos);
+}
+
+TEST_F(CrossFade, BonesOnlyOneStateAnimatesBlendWithTheirRestPose) {
+    // Run also moves the hand; Idle leaves it at its rest pose (0, 0.5, 0).
+    engine::BoneCurve handCurve;
+    handCurve.bone = "Hand";
+    handCurve.positions = {{0, {0, 1.5f, 0}}};
+    animator->controller.states[2].clip.bones.push_back(handCurve);
+    Start();
+    animator->CrossFade("Run", 1);
+    animator->Advance(0.25f);
+    EXPECT_NEAR(hand->transform().localPosition().y, 0.75f, 1e-5f);
+    // Bones no state animates are left alone.
+    EXPECT_EQ(hips->transform().localPosition(), glm::vec3(0));
+}
+
+TEST_F(CrossFade, TheFrameDrivesTheControllerAndADisabledOneWritesNoPose) {
+    Start();
+    animator->CrossFade("Walk", 0);
+    engine.Step(1.f / 60);
+    EXPECT_NEAR(arm->transform().localPosition().x, 2, 1e-5f);
+
+    animator->SetEnabled(false);
+    arm->transform().SetLocalPosition({7, 7, 7});
+    for (int i = 0; i < 5; ++i) engine.Step(1.f / 60);
+    EXPECT_EQ(arm->transform().localPosition(), glm::vec3(7, 7, 7));
+
+    animator->SetEnabled(true);
+    engine.Step(1.f / 60);
+    EXPECT_NEAR(arm->transform().localPosition().x, 2, 1e-5f);
+}
+
+TEST_F(CrossFade, TheHipsBoneIsFoundByNameBelowTheController) {
+    Start();
+    EXPECT_EQ(animator->hipsBone(), &hips->transform());
+}
+
+TEST_F(CrossFade, NoHipsBoneReadsAsNull) {
+    animator->controller.hipsBone = "Pelvis";
+    Start();
+    EXPECT_EQ(animator->hipsBone(), nullptr);
+}
+
+TEST_F(CrossFade, TheEntryStatePlaysFirst) {
+    animator->controller.entryState = "Run";
+    Start();
+    animator->Advance(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    EXPECT_NEAR(arm->transform().localPosition().x, 4, 1e-5f);
+}
+
+TEST_F(CrossFade, MissingBonesAreReportedOnceAndTheRestStillPlays) {
+    engine::BoneCurve tail;
+    tail.bone = "Tail";
+    tail.positions = {{0, {1, 1, 1}}};
+    animator->controller.states[1].clip.bones.push_back(tail);
+    Start();
+    animator->CrossFade("Walk", 0);
+    animator->Advance(0.1f);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(arm->transform().localPosition().x, 2, 1e-5f);
+    ASSERT_EQ(engine::log::Problems().size(), 1u);
+    EXPECT_NE(engine::log::Problems()[0].message.find("Tail"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <glm/geometric.hpp>
+
+#include "engine/core/reflect.h"
+#include "nav_fixture.h"
+
+namespace {
+
+using test::NavFixture;
+using NavPath = NavFixture;
+
+TEST_F(NavPath, SetDestinationWalksAroundAnObstacleToTheGoalAtSpeed) {
+    auto& agent = AddAgent({-3, 0, -3});
+    agent.speed = 2;
+    // A wall from the south edge up to z = 2 between the agent and its goal.
+    AddObstacle({0, 0.5f, -1.5f}, {0.5f, 2, 7});
+    Start();
+    const glm::vec3 goal{3, 0, -3};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    ASSERT_TRUE(agent.hasPath());
+    const float planned = agent.remainingDistance();
+    EXPECT_GT(planned, 2 * (2 + 3) - 1);  // up past the wall's end and back down
+
+    float northMost = -kHalfFloor;
+    glm::vec3 last = agent.transform().position();
+    int frames = 0;
+    while (agent.hasPath() && frames < 1000) {
+        engine.Step(kDt);
+        ++frames;
+        const glm::vec3 p = agent.transform().position();
+        ASSERT_LE(glm::distance(glm::vec2(p.x, p.z), glm::vec2(last.x, last.z)), agent.speed * kDt + 1e-4f);
+        northMost = std::max(northMost, p.z);
+        last = p;
+    }
+    EXPECT_NEAR(agent.transform().position().x, goal.x, 0.05f);
+    EXPECT_NEAR(agent.transform().position().z, goal.z, 0.05f);
+    EXPECT_GT(northMost, 2);
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    // Walking at full speed the whole way takes the planned length over the speed, to within a frame.
+    EXPECT_NEAR(frames * kDt, planned / agent.speed, 2 * kDt);
+}
+
+TEST_F(NavPath, RemainingDistanceShrinksBySpeedEachFrame) {
+    auto& agent = AddAgent({-4, 0, 0});
+    agent.speed = 3;
+    Start();
+    ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
+    const float start = agent.remainingDistance();
+    EXPECT_NEAR(start, 8, 0.1f);
+    for (int i = 1; i <= 10; ++i) {
+        engine.Step(kDt);
+        EXPECT_NEAR(agent.remainingDistance(), start - i * agent.speed * kDt, 1e-3f) << "frame " << i;
+    }
+}
+
+TEST_F(NavPath, ADestinationOffTheMeshLeadsToTheNearestReachablePoint) {
+    auto& agent = AddAgent({0, 0, 0});
+    Start();
+    ASSERT_TRUE(agent.SetDestination({kHalfFloor + 2, 0, 0}));
+    RunPath(agent);
+    EXPECT_NEAR(agent.transform().position().x, kHalfFloor - agent.radius, kCell);
+    EXPECT_FALSE(agent.SetDestination({40, 0, 40}));
+    EXPECT_FALSE(agent.hasPath());
+}
+
+TEST_F(NavPath, ResetPathStopsTheAgent) {
+    auto& agent = AddAgent({-3, 0, 0});
+    Start();
+    ASSERT_TRUE(agent.SetDestination({3, 0, 0}));
+    engine.Step(kDt);
+    agent.ResetPath();
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0);
+    const glm::vec3 stopped = agent.transform().position();
+    engine.Step(kDt);
+    EXPECT_EQ(agent.transform().position(), stopped);
+}
+
+TEST_F(NavPath, AnObstacleAppearingOnThePathIsWalkedAround) {
+    auto& agent = AddAgent({-3, 0, 0});
+    Start();
+    ASSERT_TRUE(agent.SetDestination({3, 0, 0}));
+    AddObstacle({0, 0.5f, 0}, {1, 2, 3});
+    RunPath(agent);
+    EXPECT_NEAR(agent.transform().position().x, 3, 0.05f);
+}
+
+TEST_F(NavPath, AgentsTurnTowardsTheirWalkOnlyWhenAskedTo) {
+    auto& turning = AddAgent({-3, 0, -2});
+    auto& fixed = AddAgent({-3, 0, 2});
+    fixed.updateRotation = false;
+    Start();
+    ASSERT_TRUE(turning.SetDestination({3, 0, -2}));
+    ASSERT_TRUE(fixed.SetDestination({3, 0, 2}));
+    for (int i = 0; i < 60; ++i) engine.Step(kDt);
+    // 120 degrees a second for a second turns from +z most of the way to +x.
+    EXPECT_NEAR(glm::dot(turning.transform().forward(), glm::vec3(1, 0, 0)), 1, 1e-3f);
+    EXPECT_EQ(fixed.transform().forward(), glm::vec3(0, 0, 1));
+}
+
+TEST_F(NavPath, DisabledSurfacesAreNotWalkable) {
+    auto& second = scene->CreateObject("Second").AddComponent<engine::NavSurface>();
+    second.center = {kHalfFloor + 3, -0.5f, 0};
+    second.size = {6, 1, 6};
+    second.SetEnabled(false);
+    auto& agent = AddAgent({kHalfFloor + 3, 0, 0});
+    Start();
+    EXPECT_FALSE(agent.isOnNavMesh());
+}
+
+TEST_F(NavPath, EachSceneGetsItsOwnMeshAndAgentsKeptAliveWalkOnIt) {
+    auto& agent = AddAgent({0, 0, 0});
+    Start();
+    engine.KeepAlive(agent.sceneObject());
+    // The next scene's floor lies 20 units east; the kept agent is off it until it warps there.
+    auto next = std::make_unique<engine::Scene>("Next");
+    auto& floor = next->CreateObject("Floor").AddComponent<engine::NavSurface>();
+    floor.center = {20, -0.5f, 0};
+    floor.size = {10, 1, 10};
+    engine.StartScene(std::move(next));
+    EXPECT_FALSE(agent.isOnNavMesh());
+    ASSERT_TRUE(agent.Warp({20, 0, 0}));
+    ASSERT_TRUE(agent.SetDestination({23, 0, 2}));
+    RunPath(agent);
+    EXPECT_NEAR(agent.transform().position().x, 23, 0.05f);
+    EXPECT_NEAR(agent.transform().position().z, 2, 0.05f);
+}
+
+TEST_F(NavPath, DebugLinesOutlineTheFloor) {
+    Start();
+    const auto lines = nav->DebugLines();
+    ASSERT_FALSE(lines.empty());
+    glm::vec2 min(INFINITY), max(-INFINITY);
+    for (const auto& line : lines)
+        for (const glm::vec3& p : {line.from, line.to}) {
+            min = glm::min(min, glm::vec2(p.x, p.z));
+            max = glm::max(max, glm::vec2(p.x, p.z));
+        }
+    // The outline is the floor shrunk by the agents' radius, to within a cell.
+    const float edge = kHalfFloor - 0.5f;  // no agent in the scene: the default radius of the settings
+    EXPECT_NEAR(min.x, -edge, kCell);
+    EXPECT_NEAR(max.x, edge, kCell);
+    EXPECT_NEAR(min.y, -edge, kCell);
+    EXPECT_NEAR(max.y, edge, kCell);
+}
+
+// Reads fields and fails loudly; references are not needed here.
+class JsonOnly final : public engine::LoadContext {
+public:
+    [[noreturn]] void Fail(const std::string& message) override { throw std::runtime_error(message); }
+    engine::Object* ResolveReference(const engine::Json&, const std::type_info&) override { return nullptr; }
+};
+
+TEST(NavContent, ComponentsLoadTheirAuthoredFields) {
+    JsonOnly ctx;
+    const auto* agentType = engine::TypeRegistry::FindByContentName("NavAgent");
+    ASSERT_NE(agentType, nullptr);
+    engine::NavAgent agent;
+    engine::ReadObjectFields(*agentType, agent,
+                             engine::Json::parse(R"({"speed": 5, "updateRotation": false})"), ctx);
+    EXPECT_EQ(agent.speed, 5);
+    EXPECT_FALSE(agent.updateRotation);
+
+    const auto* obstacleType = engine::TypeRegistry::FindByContentName("NavObstacle");
+    ASSERT_NE(obstacleType, nullptr);
+    engine::NavObstacle obstacle;
+    engine::ReadObjectFields(*obstacleType, obstacle,
+                             engine::Json::parse(R"({"shape": "Cylinder", "size": [2, 1, 2]})"), ctx);
+    EXPECT_EQ(obstacle.shape, engine::NavObstacleShape::Cylinder);
+    EXPECT_THROW(
+        engine::ReadObjectFields(*obstacleType, obstacle, engine::Json::parse(R"({"shape": "Cone"})"), ctx),
+        std::runtime_error);
+    EXPECT_NE(engine::TypeRegistry::FindByContentName("NavSurface"), nullptr);
+}
+
+}  // namespace
