@@ -1,0 +1,51 @@
+#include "engine/ui/button.h"
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+KESTRUM_REGISTER(Button, Component, "Button")
+
+void Button::Awake() {
+    if (!targetGraphic) targetGraphic = sceneObject().GetComponent<Graphic>();
+}
+
+void Button::OnEnable() {
+    ApplyLook();
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    ApplyLook();
+}
+
+void Button::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    if (!interactable) pressed_ = false;
+    ApplyLook();
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+    pressed_ = interactable_;
+    ApplyLook();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+    ApplyLook();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (!interactable_ || !isActiveAndEnabled()) return;
+    onClick_.Invoke(*this);
+    for (const ClickMessage& m : clickMessages)
+        if (SceneObject* target = m.target.get()) target->SendMessage(m.message);
+}
+
+void Button::ApplyLook() {
+    Graphic* graphic = targetGraphic.get();
+    if (!graphic) return;
+    graphic->SetTint(!interactable_ ? disabledColor.rgba() : pressed_ ? pressedColor.rgba() : glm::vec4(1));
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+KESTRUM_REGISTER(Canvas, Component, "Canvas")
+KESTRUM_REGISTER(CanvasScaler, Component, "CanvasScaler")
+
+void Canvas::OnEnable() {
+    if (auto* ui = engine().Find<UiSystem>()) ui->AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = engine().Find<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
+float CanvasScaler::ScaleFactor(glm::vec2 screenSize) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
+        return 1;
+    const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    const float byWidth = std::log2(screenSize.x / referenceResolution.x);
+    const float byHeight = std::log2(screenSize.y / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/ui/ui_lookup.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+template <class T, class Accept>
+T* FindFirst(const SceneObject& object, Accept& accept) {
+    if (!object.activeInHierarchy()) return nullptr;
+    for (const auto& c : object.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled() && accept(*t)) return t;
+    for (const auto& child : object.children())
+        if (T* t = FindFirst<T>(*child, accept)) return t;
+    return nullptr;
+}
+
+template <class T, class Accept>
+T* FindInScenes(Engine& engine, Accept accept) {
+    if (UiSystem* ui = engine.Find<UiSystem>()) ui->UpdateLayout();
+    for (const Scene* scene : {engine.activeScene(), &engine.persistentScene()}) {
+        if (!scene) continue;
+        for (const auto& root : scene->roots())
+            if (T* t = FindFirst<T>(*root, accept)) return t;
+    }
+    return nullptr;
+}
+
+glm::vec2 CentreOf(const Component& c) {
+    const auto* rt = c.sceneObject().GetComponent<RectTransform>();
+    return rt ? glm::vec2(rt->worldCenter()) : glm::vec2(c.transform().position());
+}
+
+}  // namespace
+
+std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name) {
+    Button* b = FindInScenes<Button>(
+        engine, [&](Button& b) { return b.interactable() && b.sceneObject().name() == name; });
+    if (!b) return std::nullopt;
+    return ButtonSpot{b, CentreOf(*b)};
+}
+
+std::optional<JoystickSpot> FindJoystick(Engine& engine) {
+    Joystick* j = FindInScenes<Joystick>(engine, [](Joystick&) { return true; });
+    if (!j) return std::nullopt;
+    return JoystickSpot{j, CentreOf(*j), j->screenRadius()};
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/ui/button.h"
+#include "engine/ui/ui_lookup.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using Lookup = test::UiFixture;
+
+TEST_F(Lookup, FindsTheFirstActiveInteractableButtonOfThatNameWithItsScreenCentre) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& hidden = AddImage(canvas, "Start", {.position = {-300, 0}});
+    hidden.AddComponent<engine::Button>();
+    auto& locked = AddImage(canvas, "Start", {.position = {-200, 0}});
+    auto& lockedButton = locked.AddComponent<engine::Button>();
+    auto& screen = AddElement(canvas, "Screen", {});
+    auto& wanted = AddImage(screen, "Start", {{0, 0}, {0, 0}, {0, 0}, {100, 40}, {200, 80}});
+    auto& wantedButton = wanted.AddComponent<engine::Button>();
+    auto& later = AddImage(canvas, "Start", {});
+    later.AddComponent<engine::Button>();
+    AddImage(canvas, "Plain", {});  // no button
+    Start();
+    hidden.SetActive(false);
+    lockedButton.SetInteractable(false);
+
+    const auto spot = engine::FindButton(engine, "Start");
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->button, &wantedButton);
+    // The parent "Screen" is a 100 x 100 box at the screen centre; its bottom-left corner is (490, 910).
+    EXPECT_EQ(spot->centre, glm::vec2(490 + 200, 910 + 80));
+
+    EXPECT_FALSE(engine::FindButton(engine, "Plain"));
+    EXPECT_FALSE(engine::FindButton(engine, "start")) << "names match exactly";
+}
+
+TEST_F(Lookup, ClickingAtTheFoundCentreClicksThatButton) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& next = AddImage(canvas, "Next", {{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {300, 120}});
+    auto& button = next.AddComponent<engine::Button>();
+    Start();
+    int clicks = 0;
+    button.onClick().AddListener([&] { ++clicks; });
+    const auto spot = engine::FindButton(engine, "Next");
+    ASSERT_TRUE(spot);
+    Tap(spot->centre);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Lookup, ButtonsOfKeptAliveObjectsAreFoundAfterTheActiveScene) {
+    auto& kept = NewCanvas("Kept");
+    AddImage(kept, "Close", {}).AddComponent<engine::Button>();
+    Start();
+    engine.KeepAlive(kept);
+    auto& scene = Scene();
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    auto& local = AddImage(canvas, "Close", {}).AddComponent<engine::Button>();
+    Start();
+    const auto spot = engine::FindButton(engine, "Close");
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->button, &local);
+}
+
+}  // namespace
