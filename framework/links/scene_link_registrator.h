@@ -1,0 +1,89 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+
+namespace Kestrum {
+
+// A name asked for that no registry has published.
+class KeyNotFoundError : public std::runtime_error {
+public:
+    explicit KeyNotFoundError(const std::string& key)
+        : std::runtime_error("No link is published under the name \"" + key + "\"") {}
+};
+
+// A name published while another link already holds it.
+class DuplicateKeyError : public std::runtime_error {
+public:
+    explicit DuplicateKeyError(const std::string& key)
+        : std::runtime_error("A link is already published under the name \"" + key + "\"") {}
+};
+
+// The process-wide links: objects published by type (first published wins) and by unique name. A scene
+// component of this class publishes its authored links on creation and withdraws them when destroyed.
+class SceneLinkRegistrator : public engine::Component {
+public:
+    static constexpr int kCreationPriority = -10000;
+
+    struct NamedLink {
+        std::string name;
+        engine::Ref<engine::Object> link;
+        static void Reflect(engine::FieldList<NamedLink>& f) {
+            f.Add("name", &NamedLink::name).Add("link", &NamedLink::link);
+        }
+    };
+
+    std::vector<engine::Ref<engine::Object>> _typeLinks;
+    std::vector<NamedLink> _namedLinks;
+
+    // The first published object that is a T, or null.
+    template <class T>
+    static T* GetLink() {
+        for (const Published& entry : _sharedDependencies())
+            if (auto* t = dynamic_cast<T*>(entry.current())) return t;
+        return nullptr;
+    }
+    // The object published under `name` if it is a T, else null; throws KeyNotFoundError for an unknown name.
+    template <class T>
+    static T* GetNamedLink(const std::string& name) {
+        return dynamic_cast<T*>(FindNamed(name));
+    }
+    static void AddLink(engine::Polymorphic* value);
+    static void DelLink(const engine::Polymorphic* value);
+    // Throws DuplicateKeyError, leaving the map unchanged, when the name is taken.
+    static void AddNamedLink(const std::string& name, engine::Polymorphic* link);
+    static void DelNamedLink(const std::string& name);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void Reflect(engine::FieldList<SceneLinkRegistrator>& f) {
+        f.Add("_typeLinks", &SceneLinkRegistrator::_typeLinks)
+            .Add("_namedLinks", &SceneLinkRegistrator::_namedLinks);
+    }
+
+private:
+    // A published object; an engine object reads as null once destroyed, so a stale entry is never handed
+    // out.
+    struct Published {
+        engine::Polymorphic* object;
+        engine::Ref<engine::Object> alive;
+        bool isEngineObject;
+        engine::Polymorphic* current() const { return isEngineObject && !alive ? nullptr : object; }
+    };
+    static Published Publish(engine::Polymorphic* value);
+    static engine::Polymorphic* FindNamed(const std::string& name);
+    static std::vector<Published>& _sharedDependencies();
+    static std::unordered_map<std::string, Published>& _sharedNamedLinks();
+
+    // What this registry published, so destruction withdraws exactly that, even after a target died
+    // or a duplicate name ended the creation step.
+    std::vector<engine::Polymorphic*> publishedTypeLinks_;
+    std::vector<std::string> publishedNames_;
+};
+
+}  // namespace Kestrum

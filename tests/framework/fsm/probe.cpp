@@ -1,0 +1,3 @@
+#include "probe.h"
+
+KESTRUM_REGISTER(test::Probe, Kestrum::Fsm2::StateBehaviour, "Test.Probe")
