@@ -1,0 +1,56 @@
+#include "engine/content/dormant_copy.h"
+
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/reflect.h"
+
+namespace engine {
+namespace {
+
+class TreeMap final : public CopyContext {
+public:
+    Object* Remap(Object* original) override {
+        auto it = copies.find(original);
+        return it == copies.end() ? original : it->second;
+    }
+    std::unordered_map<Object*, Object*> copies;
+    std::vector<std::pair<Component*, const Component*>> components;  // copy, original
+};
+
+std::unique_ptr<SceneObject> CopyShape(const SceneObject& original, TreeMap& map) {
+    auto copy = std::make_unique<SceneObject>(original.name());
+    copy->SetTag(original.tag());
+    copy->SetLayer(original.layer());
+    copy->SetActive(original.activeSelf());
+    copy->transform().SetLocalPosition(original.transform().localPosition());
+    copy->transform().SetLocalRotation(original.transform().localRotation());
+    copy->transform().SetLocalScale(original.transform().localScale());
+    map.copies[const_cast<SceneObject*>(&original)] = copy.get();
+    for (const auto& c : original.components()) {
+        const TypeInfo* type = TypeRegistry::Find(*c);
+        if (!type || !type->create) throw std::logic_error("cannot copy a " + c->TypeName());
+        std::unique_ptr<Polymorphic> made = type->create();
+        auto* component = dynamic_cast<Component*>(made.get());
+        made.release();
+        component->SetEnabled(c->enabled());
+        copy->AddComponent(std::unique_ptr<Component>(component));
+        map.copies[c.get()] = component;
+        map.components.emplace_back(component, c.get());
+    }
+    for (const auto& child : original.children()) copy->AddChild(CopyShape(*child, map));
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneObject> CopyDormantTree(const SceneObject& original) {
+    TreeMap map;
+    std::unique_ptr<SceneObject> copy = CopyShape(original, map);
+    for (auto& [made, from] : map.components)
+        CopyObjectFields(*TypeRegistry::Find(*from), *made, const_cast<Component&>(*from), map);
+    return copy;
+}
+
+}  // namespace engine
