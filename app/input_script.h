@@ -46,6 +46,8 @@ public:
     InputScriptPlayer(std::vector<ScriptAction> actions, ScriptTargets targets);
     // Pushes every input event of `frame` (the frame about to run); problems are logged as errors.
     void Feed(uint64_t frame, engine::Input& input);
+    // The last frame in which the script starts an action (0 for an empty script).
+    uint64_t lastFrame() const { return actions_.empty() ? 0 : actions_.rbegin()->first; }
 
 private:
     void Start(const ScriptAction& action, uint64_t frame, engine::Input& input);

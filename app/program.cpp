@@ -1,10 +1,14 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/run_report.h"
+#include "app/services.h"
+#include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
+#include "engine/settings/settings_store.h"
 
 namespace app {
 
@@ -14,18 +18,21 @@ Program::Program(Options options)
 Program::~Program() = default;
 
 int Program::Run() {
-    if (options_.input) {
-        try {
-            script_.emplace(ReadInputScript(*options_.input), ScriptTargets{});
-        } catch (const std::exception& e) {
-            engine::log::Error("{}", e.what());
-            return 2;
-        }
+    try {
+        InstallServices(*engine_, options_);
+        if (options_.input) script_.emplace(ReadInputScript(*options_.input), SceneTargets(*engine_));
+    } catch (const std::exception& e) {
+        engine::log::Error("{}", e.what());
+        return 2;
     }
-    if (!LoadContent()) return 1;
-    if (options_.headless && !options_.frames && !options_.seconds && !options_.levels && !options_.input) {
-        engine::log::Info("headless run with no limit: stopping after 10 seconds of game time");
-        options_.seconds = 10;
+    if (!LoadContent()) {
+        Shutdown();
+        return 1;
+    }
+    if (options_.headless && !options_.frames && !options_.seconds && !options_.levels) {
+        // A run nobody can stop ends by itself: 600 frames, or 120 frames after the last scripted input.
+        options_.frames = std::max<uint64_t>(600, script_ ? script_->lastFrame() + 120 : 0);
+        engine::log::Info("headless run with no limit: stopping after {} frames", *options_.frames);
     }
     RunHeadless();
     Shutdown();
@@ -69,7 +76,11 @@ void Program::RunHeadless() {
 
 void Program::Shutdown() {
     engine_->DeliverFocus(false);
+    engine::SettingsStore& settings = engine_->Get<engine::SettingsStore>();
+    settings.Flush();
     engine::Json report = EngineReport(*engine_);
+    report["analytics"] = engine_->Get<engine::Analytics>().ReportJson();
+    report["settings"] = engine::SettingsToJson(settings);
     if (options_.report) WriteReport(report, *options_.report);
 }
 

@@ -1,0 +1,41 @@
+#include "app/services.h"
+
+#include "engine/analytics/analytics.h"
+#include "engine/content/content_database.h"
+#include "engine/fx/fx_system.h"
+#include "engine/gui/gui_pass.h"
+#include "engine/gui/imgui_gui.h"
+#include "engine/nav/nav_system.h"
+#include "engine/settings/sqlite_settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_lookup.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+void InstallServices(engine::Engine& engine, const Options& options) {
+    engine::InstallContent(engine, options.content);
+    engine.Add<engine::SettingsStore>(std::make_unique<engine::SqliteSettingsStore>(
+        options.save ? std::filesystem::path(*options.save) : engine::DefaultSettingsPath()));
+    engine.Add(std::make_unique<engine::Analytics>(engine.time()));
+    engine::UiSystem& ui = engine::AddScreenInterface(engine);
+    ui.resources().sprites().SetRoot(options.content);
+    engine.Add(std::make_unique<engine::NavSystem>());
+    engine.Add(std::make_unique<engine::FxSystem>());
+    engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>()));
+}
+
+ScriptTargets SceneTargets(engine::Engine& engine) {
+    ScriptTargets targets;
+    targets.buttonCentre = [&engine](const std::string& name) -> std::optional<glm::vec2> {
+        if (auto spot = engine::FindButton(engine, name)) return spot->centre;
+        return std::nullopt;
+    };
+    targets.joystick = [&engine]() -> std::optional<ScriptTargets::JoystickArea> {
+        if (auto spot = engine::FindJoystick(engine)) return ScriptTargets::JoystickArea{spot->centre, spot->radius};
+        return std::nullopt;
+    };
+    return targets;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+#include "app/input_script.h"
+#include "app/options.h"
+#include "engine/core/engine.h"
+
+namespace app {
+
+// Adds the engine-wide services the game needs, in frame order: content, settings store, analytics,
+// screen interface, physics, navigation, cameras, effects and the GUI pass. Throws when one cannot start.
+void InstallServices(engine::Engine& engine, const Options& options);
+
+// What scripted clicks and joystick moves aim at in the running game.
+ScriptTargets SceneTargets(engine::Engine& engine);
+
+}  // namespace app
