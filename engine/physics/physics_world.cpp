@@ -1,0 +1,427 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/world_state.h"
+
+namespace engine {
+namespace {
+
+// Offsets and rotations closer than this count as unchanged, so following an animated kinematic body does
+// not rebuild its shape every step.
+constexpr float kPoseTolerance = 1e-5f;
+
+btTransform PoseOf(const Transform& t) {
+    return ToBullet(t.position(), t.rotation());
+}
+
+// Where Bullet holds the body: at its centre of mass.
+btTransform SimulatedPose(const BodyState& b) {
+    return PoseOf(b.body->transform()) * b.centre;
+}
+
+// The volume-weighted centre of the body's solid colliders, each measured by its bounds.
+btTransform CentreOfMass(const std::vector<ColliderState*>& solids) {
+    btVector3 sum(0, 0, 0);
+    btScalar total = 0;
+    for (const ColliderState* s : solids) {
+        btVector3 low, high;
+        s->shape->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 extent = high - low;
+        const btScalar volume = std::max(extent.x() * extent.y() * extent.z(), btScalar(1e-9));
+        sum += s->offset.getOrigin() * volume;
+        total += volume;
+    }
+    return btTransform(btQuaternion::getIdentity(), total > 0 ? sum / total : sum);
+}
+
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    return ToBullet(t.TransformPoint(c.shapeCenter()), t.rotation());
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin().distance2(b.getOrigin()) < kPoseTolerance * kPoseTolerance &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < kPoseTolerance;
+}
+
+const void* OwnerOf(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() == static_cast<int>(ObjectKind::Body)) return object->getUserPointer();
+    return static_cast<const ColliderState*>(object->getUserPointer())->owner;
+}
+
+int DepthOf(const SceneObject& o) {
+    int depth = 0;
+    for (const SceneObject* p = o.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const void* owner = OwnerOf(a);
+    return !owner || owner != OwnerOf(b);
+}
+
+BulletWorld::BulletWorld() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static objects' bounds are refreshed when code moves them, not every step.
+    world.setForceUpdateAllAabbs(false);
+    // Overlaps deeper than 2 cm are resolved without adding speed, so a body that runs into a wall stays
+    // against it; shallower ones keep Bullet's usual correction, which holds stacks steady.
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.02f;
+    // Six solver passes, as common engines use by default, hold the game's stacks and rag dolls; Bullet's ten
+    // cost a third more per step.
+    world.getSolverInfo().m_numIterations = 6;
+}
+
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
+    SetGravity(gravity_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bullet's world touches its objects when it goes, so they leave it first.
+    for (auto& link : links_) bullet_->world.removeConstraint(link.constraint.get());
+    links_.clear();
+    for (Joint* j : joints_) j->world_ = nullptr;
+    for (auto& c : colliders_) {
+        if (c->object) bullet_->world.removeCollisionObject(c->object.get());
+        c->collider->world_ = nullptr;
+        c->collider->state_ = nullptr;
+    }
+    for (auto& b : bodies_) {
+        if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
+        b->body->world_ = nullptr;
+        b->body->state_ = nullptr;
+    }
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    gravity_ = gravity;
+    bullet_->world.setGravity(ToBullet(gravity));
+    for (auto& b : bodies_) {
+        const PhysicsBody& body = *b->body;
+        if (!b->inWorld || body.isKinematic_ || !body.useGravity_) continue;
+        b->rigid->setGravity(ToBullet(gravity));
+        b->rigid->activate(true);
+    }
+}
+
+// ---- the frame --------------------------------------------------------------------------------------------
+
+void PhysicsWorld::Physics(Engine& engine) {
+    accumulator_ += engine.time().deltaTime;
+    int steps = 0;
+    // The tolerance keeps frames of exactly one step from losing it to rounding.
+    while (accumulator_ + 1e-7 >= kStepSeconds && steps < kMaxStepsPerFrame) {
+        accumulator_ -= kStepSeconds;
+        Step(engine);
+        ++steps;
+    }
+    if (accumulator_ >= kStepSeconds)
+        accumulator_ = std::fmod(accumulator_, static_cast<double>(kStepSeconds));
+}
+
+void PhysicsWorld::Step(Engine& engine) {
+    Sync();
+    FollowTransforms();
+    Sync();
+    MakeJoints();
+    for (auto& b : bodies_) {
+        if (!b->inWorld) continue;
+        b->velocityBeforeStep = b->rigid->getLinearVelocity();
+        const btTransform objectPose = b->rigid->getWorldTransform() * b->centre.inverse();
+        for (ColliderState* t : b->triggers) t->object->setWorldTransform(objectPose * t->offset);
+    }
+    bullet_->world.stepSimulation(kStepSeconds, 0);
+    WriteBack();
+    FindContacts(engine);
+}
+
+// ---- registration -----------------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(PhysicsBody& body) {
+    auto state = std::make_unique<BodyState>();
+    BodyState& b = *state;
+    b.body = &body;
+    b.id = nextId_++;
+    b.depth = DepthOf(body.sceneObject());
+    b.empty = std::make_unique<btEmptyShape>();
+    b.rigid =
+        std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, b.empty.get()));
+    b.rigid->setUserPointer(&b);
+    b.rigid->setUserIndex(static_cast<int>(ObjectKind::Body));
+    b.rigid->setLinearVelocity(ToBullet(body.velocity_));
+    b.rigid->setAngularVelocity(ToBullet(body.angularVelocity_));
+    body.state_ = &b;
+    auto at =
+        std::upper_bound(bodies_.begin(), bodies_.end(), b.depth,
+                         [](int depth, const std::unique_ptr<BodyState>& o) { return depth < o->depth; });
+    bodies_.insert(at, std::move(state));
+    ownersDirty_ = true;
+}
+
+void PhysicsWorld::Remove(PhysicsBody& body) {
+    BodyState* b = body.state_;
+    if (!b) return;
+    body.velocity_ = ToGlm(b->rigid->getLinearVelocity());
+    body.angularVelocity_ = ToGlm(b->rigid->getAngularVelocity());
+    DropJoints(body);
+    std::vector<ColliderState*> parts = b->solids;
+    parts.insert(parts.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderState* c : parts) Unplace(*c);
+    if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
+    body.state_ = nullptr;
+    std::erase_if(bodies_, [&](const std::unique_ptr<BodyState>& p) { return p.get() == b; });
+    ownersDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(PhysicsBody& body) {
+    if (body.state_) body.state_->dirty = true;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    auto state = std::make_unique<ColliderState>();
+    state->collider = &collider;
+    state->id = nextId_++;
+    collider.state_ = state.get();
+    colliders_.push_back(std::move(state));
+    ownersDirty_ = true;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    ColliderState* c = collider.state_;
+    if (!c) return;
+    BodyState* owner = c->owner;
+    Unplace(*c);
+    // The owner's shape still lists this collider's shape until it is rebuilt.
+    if (owner && owner->dirty) Rebuild(*owner);
+    std::erase_if(touching_, [&](const Pair& p) { return p.a == c->id || p.b == c->id; });
+    collider.state_ = nullptr;
+    std::erase_if(colliders_, [&](const std::unique_ptr<ColliderState>& p) { return p.get() == c; });
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    ColliderState* c = collider.state_;
+    if (!c) return;
+    c->shapeDirty = true;
+    Unplace(*c);
+    ownersDirty_ = true;
+}
+
+// ---- keeping Bullet in line with the scene ----------------------------------------------------------------
+
+BodyState* PhysicsWorld::OwnerFor(const Collider& collider) {
+    for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent())
+        if (auto* body = o->GetComponent<PhysicsBody>(); body && body->state_) return body->state_;
+    return nullptr;
+}
+
+void PhysicsWorld::Sync() {
+    if (ownersDirty_) ResolveOwners();
+    for (auto& b : bodies_)
+        if (b->dirty) Rebuild(*b);
+}
+
+void PhysicsWorld::ResolveOwners() {
+    ownersDirty_ = false;
+    for (auto& c : colliders_) {
+        BodyState* owner = OwnerFor(*c->collider);
+        if (!c->placed || c->owner != owner) {
+            Unplace(*c);
+            Place(*c, owner);
+        }
+    }
+}
+
+void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
+    Collider& collider = *c.collider;
+    const glm::vec3 scale = collider.transform().lossyScale();
+    if (c.shapeDirty || scale != c.scale) {
+        c.shape = collider.MakeShape(scale);
+        c.scale = scale;
+        c.shapeDirty = false;
+        if (c.shape) c.shape->setUserPointer(&c);
+    }
+    c.placed = true;
+    c.owner = owner;
+    c.version = collider.transform().version();
+    if (!c.shape) return;
+    const btTransform pose = ColliderPose(collider);
+    if (owner) c.offset = PoseOf(owner->body->transform()).inverse() * pose;
+    if (owner && !collider.isTrigger()) {
+        owner->solids.push_back(&c);
+        owner->dirty = true;
+        return;
+    }
+    c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *c.object;
+    object.setCollisionShape(c.shape.get());
+    object.setUserPointer(&c);
+    object.setUserIndex(static_cast<int>(ObjectKind::Collider));
+    int group, mask;
+    if (owner) {
+        owner->triggers.push_back(&c);
+        object.setWorldTransform(owner->rigid->getWorldTransform() * owner->centre.inverse() * c.offset);
+        object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        group = kTrigger;
+        mask = kTriggerTouches;
+    } else {
+        object.setWorldTransform(pose);
+        const bool trigger = collider.isTrigger();
+        object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        group = trigger ? kStaticTrigger : kStatic;
+        mask = trigger ? kStaticTriggerTouches : kStaticTouches;
+    }
+    // A trigger stays awake so that it still sees a body that has fallen asleep inside it.
+    object.setActivationState(collider.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    bullet_->world.addCollisionObject(&object, group, mask);
+}
+
+void PhysicsWorld::Unplace(ColliderState& c) {
+    if (c.object) {
+        bullet_->world.removeCollisionObject(c.object.get());
+        c.object.reset();
+    }
+    if (BodyState* owner = c.owner) {
+        std::erase(owner->triggers, &c);
+        if (std::erase(owner->solids, &c)) owner->dirty = true;
+    }
+    c.owner = nullptr;
+    c.placed = false;
+}
+
+void PhysicsWorld::Rebuild(BodyState& b) {
+    btRigidBody& rigid = *b.rigid;
+    PhysicsBody& body = *b.body;
+    if (b.inWorld) bullet_->world.removeRigidBody(&rigid);
+    b.compound.reset();
+    b.centre = CentreOfMass(b.solids);
+    const btTransform fromCentre = b.centre.inverse();
+    btCollisionShape* shape = b.empty.get();
+    // A lone collider unturned from its body is used as it is: compounds cost more to collide.
+    if (b.solids.size() == 1 && SamePose(fromCentre * b.solids[0]->offset, btTransform::getIdentity())) {
+        shape = b.solids[0]->shape.get();
+    } else if (!b.solids.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+        for (ColliderState* s : b.solids) b.compound->addChildShape(fromCentre * s->offset, s->shape.get());
+        shape = b.compound.get();
+    }
+    rigid.setCollisionShape(shape);
+    const bool solid = shape != b.empty.get();
+
+    const bool kinematic = body.isKinematic_;
+    float mass = body.mass_;
+    if (!kinematic && !(mass > 0 && std::isfinite(mass))) {
+        log::Warning("the PhysicsBody on '{}' has mass {}; it is simulated with mass 1",
+                     body.sceneObject().path(), mass);
+        mass = 1;
+    }
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (solid)
+            shape->calculateLocalInertia(mass, inertia);
+        else
+            inertia.setValue(mass, mass, mass);
+    }
+    rigid.setMassProps(kinematic ? 0 : mass, inertia);
+    rigid.updateInertiaTensor();
+    const int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags | (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+    rigid.setFlags(BT_DISABLE_WORLD_GRAVITY);
+    rigid.setDamping(std::clamp(body.drag_, 0.f, 1.f), std::clamp(body.angularDrag_, 0.f, 1.f));
+    if (kinematic)
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        rigid.forceActivationState(ACTIVE_TAG);
+    rigid.setDeactivationTime(0);
+
+    rigid.setWorldTransform(SimulatedPose(b));
+    rigid.setInterpolationWorldTransform(SimulatedPose(b));
+    b.version = body.transform().version();
+    const int group = !solid ? 0 : kinematic ? kKinematic : kDynamic;
+    const int mask = !solid ? 0 : kinematic ? kKinematicTouches : kDynamicTouches;
+    bullet_->world.addRigidBody(&rigid, group, mask);
+    rigid.setGravity(body.useGravity_ && !kinematic ? ToBullet(gravity_) : btVector3(0, 0, 0));
+    b.inWorld = true;
+    b.dirty = false;
+}
+
+void PhysicsWorld::FollowTransforms() {
+    // A move may also be a new parent, under another body or none.
+    auto moved = [&](ColliderState& c) {
+        const uint64_t version = c.collider->transform().version();
+        if (version == c.version) return false;
+        c.version = version;
+        if (OwnerFor(*c.collider) != c.owner) ownersDirty_ = true;
+        return true;
+    };
+    auto rescaled = [&](ColliderState& c) {
+        if (c.collider->transform().lossyScale() == c.scale) return false;
+        ColliderChanged(*c.collider);
+        return true;
+    };
+    for (auto& b : bodies_) {
+        if (!b->inWorld) continue;
+        btRigidBody& rigid = *b->rigid;
+        const Transform& t = b->body->transform();
+        if (t.version() != b->version) {
+            b->version = t.version();
+            rigid.setWorldTransform(SimulatedPose(*b));
+            // A kinematic body keeps its last pose as the interpolation pose: Bullet derives its velocity
+            // from it.
+            if (!b->body->isKinematic_) {
+                rigid.setInterpolationWorldTransform(SimulatedPose(*b));
+                rigid.activate(true);
+            }
+        }
+        const btTransform inverse = PoseOf(t).inverse();
+        for (ColliderState* s : std::vector<ColliderState*>(b->solids)) {
+            if (!moved(*s) || rescaled(*s)) continue;
+            const btTransform offset = inverse * ColliderPose(*s->collider);
+            if (SamePose(offset, s->offset)) continue;
+            s->offset = offset;
+            b->dirty = true;
+        }
+        for (ColliderState* s : std::vector<ColliderState*>(b->triggers))
+            if (moved(*s) && !rescaled(*s)) s->offset = inverse * ColliderPose(*s->collider);
+    }
+    for (auto& c : colliders_) {
+        if (c->owner || !c->object || !moved(*c) || rescaled(*c)) continue;
+        c->object->setWorldTransform(ColliderPose(*c->collider));
+        bullet_->world.updateSingleAabb(c->object.get());
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    std::vector<BodyState*> moved;
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->body->isKinematic_ || !b->rigid->isActive()) continue;
+        const btTransform pose = b->rigid->getWorldTransform() * b->centre.inverse();
+        b->body->transform().SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        moved.push_back(b.get());
+    }
+    // Children move with their parents, so versions are read once every body is in place.
+    for (BodyState* b : moved) {
+        b->version = b->body->transform().version();
+        for (ColliderState* s : b->solids) s->version = s->collider->transform().version();
+        for (ColliderState* s : b->triggers) s->version = s->collider->transform().version();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/system.h"
+#include "engine/physics/collision.h"
+
+class btTypedConstraint;
+
+namespace engine {
+
+class Collider;
+class Joint;
+class PhysicsBody;
+struct BodyState;
+struct ColliderState;
+struct BulletWorld;
+
+inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+enum class TriggerHits { Ignore, Collide };
+
+struct RaycastHit {
+    glm::vec3 point{0};
+    glm::vec3 normal{0};
+    float distance = 0;
+    Ref<Collider> collider;
+    Ref<PhysicsBody> body;  // absent for a static collider
+};
+
+struct DebugLine {
+    glm::vec3 from{0};
+    glm::vec3 to{0};
+    Color color;
+};
+
+// The rigid-body simulation: steps a Bullet world at a fixed 50 Hz from the engine's physics hook, keeps it
+// in line with the scene's bodies, colliders and joints, and delivers trigger and collision contacts.
+//
+// Contacts: an enter when two colliders start touching, an exit when they stop, each once, to the live
+// components of each collider's object and of its body's object; trigger callbacks when either collider is
+// a trigger, collision callbacks otherwise. They come after the step that found them, exits before enters. A collider that is disabled or destroyed
+// while touching gets no exit, and neither does the collider it touched; one that is enabled again starts
+// afresh. Two static colliders never touch, nor do two kinematic solid ones, nor a kinematic and a static
+// solid one; triggers touch everything else, other triggers included.
+//
+// Moves made by code (Transform::version) are picked up at the start of each physics step.
+class PhysicsWorld final : public System {
+public:
+    static constexpr float kStepSeconds = 1.f / 50;
+    // At most this many steps run in one frame: a longer frame slows the simulation down instead.
+    static constexpr int kMaxStepsPerFrame = 8;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    const glm::vec3& gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& gravity);
+
+    void Physics(Engine& engine) override;
+    // Runs one fixed step now (the frame hook calls it as game time accumulates).
+    void Step(Engine& engine);
+
+    // The nearest collider on a layer of `layerMask` that the ray from `origin` along `direction` meets
+    // within `maxDistance`. Triggers are skipped unless asked for. Sees colliders added since the last step,
+    // and code's moves as of the last step.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit, TriggerHits triggers = TriggerHits::Ignore);
+
+    // Collider outlines, joint frames and contact points, for a debug view.
+    std::vector<DebugLine> DebugLines();
+
+    // Registration, called by the components as they are enabled and disabled.
+    void Add(PhysicsBody& body);
+    void Remove(PhysicsBody& body);
+    void BodyChanged(PhysicsBody& body);
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void ColliderChanged(Collider& collider);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+
+private:
+    // Two colliders touching, by id, lower first.
+    struct Pair {
+        uint64_t a, b;
+        ColliderState* first;
+        ColliderState* second;
+        bool trigger;
+    };
+    struct Event;
+    struct JointLink {
+        Joint* joint;
+        PhysicsBody* own;
+        PhysicsBody* other;
+        std::unique_ptr<btTypedConstraint> constraint;
+    };
+
+    void Sync();
+    void ResolveOwners();
+    // The nearest simulated body on the collider's object or above it.
+    static BodyState* OwnerFor(const Collider& collider);
+    void Place(ColliderState& c, BodyState* owner);
+    void Unplace(ColliderState& c);
+    void Rebuild(BodyState& b);
+    void FollowTransforms();
+    void MakeJoints();
+    void DropJoints(const PhysicsBody& body);
+    void WriteBack();
+    void FindContacts(Engine& engine);
+    void Deliver(Engine& engine, const std::vector<Event>& events);
+    ColliderState* ColliderAt(const void* object, int childIndex) const;
+
+    std::unique_ptr<BulletWorld> bullet_;
+    glm::vec3 gravity_{0, -9.81f, 0};
+    double accumulator_ = 0;
+    uint64_t nextId_ = 1;
+    bool ownersDirty_ = false;
+    std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
+    std::vector<std::unique_ptr<ColliderState>> colliders_;  // by id
+    std::vector<Joint*> joints_;
+    std::vector<JointLink> links_;  // joints in the simulation
+    std::vector<Pair> touching_;    // by collider ids, lower first
+};
+
+}  // namespace engine

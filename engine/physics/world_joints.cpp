@@ -1,0 +1,63 @@
+#include <algorithm>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_state.h"
+
+namespace engine {
+void PhysicsWorld::Add(Joint& joint) {
+    if (!joint.sceneObject().GetComponent<PhysicsBody>())
+        log::Warning("{} on '{}' joins nothing: its object has no PhysicsBody", joint.TypeName(),
+                     joint.sceneObject().path());
+    joints_.push_back(&joint);
+}
+
+void PhysicsWorld::Remove(Joint& joint) {
+    std::erase(joints_, &joint);
+    std::erase_if(links_, [&](JointLink& link) {
+        if (link.joint != &joint) return false;
+        bullet_->world.removeConstraint(link.constraint.get());
+        return true;
+    });
+}
+
+void PhysicsWorld::DropJoints(const PhysicsBody& body) {
+    std::erase_if(links_, [&](JointLink& link) {
+        if (link.own != &body && link.other != &body) return false;
+        bullet_->world.removeConstraint(link.constraint.get());
+        return true;
+    });
+}
+
+void PhysicsWorld::MakeJoints() {
+    for (Joint* joint : joints_) {
+        if (std::any_of(links_.begin(), links_.end(), [&](const JointLink& l) { return l.joint == joint; }))
+            continue;
+        PhysicsBody* own = joint->sceneObject().GetComponent<PhysicsBody>();
+        PhysicsBody* other = joint->connectedBody.get();
+        if (!own || !own->state_ || !own->state_->inWorld || own == other) continue;
+        if (other && (!other->state_ || !other->state_->inWorld)) continue;
+        btRigidBody& a = *own->state_->rigid;
+        btRigidBody& b = other ? *other->state_->rigid : btTypedConstraint::getFixedBody();
+
+        const Transform& t = joint->transform();
+        const glm::vec3 axis = glm::length(joint->axis) > 0 ? glm::normalize(joint->axis) : kRight;
+        const btQuaternion basis = ToBullet(t.rotation() * glm::rotation(kRight, axis));
+        const btTransform frame(basis, ToBullet(t.TransformPoint(joint->anchor)));
+        btTransform otherFrame = frame;
+        if (!joint->autoConfigureConnectedAnchor)
+            otherFrame.setOrigin(ToBullet(other ? other->transform().TransformPoint(joint->connectedAnchor)
+                                                : joint->connectedAnchor));
+        auto constraint = joint->MakeConstraint(a, b, a.getWorldTransform().inverse() * frame,
+                                                b.getWorldTransform().inverse() * otherFrame);
+        bullet_->world.addConstraint(constraint.get(), true);
+        links_.push_back({joint, own, other, std::move(constraint)});
+    }
+}
+
+}  // namespace engine

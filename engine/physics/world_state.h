@@ -1,0 +1,82 @@
+#pragma once
+// The Bullet side of bodies and colliders; only the physics module's sources see it.
+#include <btBulletDynamicsCommon.h>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class PhysicsBody;
+struct BodyState;
+
+// What a Bullet collision object stands for, kept in its user index.
+enum class ObjectKind { Body = 1, Collider = 2 };
+
+struct ColliderState {
+    Collider* collider;
+    uint64_t id;
+    bool placed = false;
+    BodyState* owner = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers have an object of their own; solid colliders of a body are parts of it.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform offset = btTransform::getIdentity();  // from the owner body, or from the world when static
+    glm::vec3 scale{1};                               // the lossy scale the shape was made for
+    uint64_t version = ~uint64_t{0};
+    bool shapeDirty = true;
+};
+
+struct BodyState {
+    PhysicsBody* body;
+    uint64_t id;
+    int depth = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btRigidBody> rigid;
+    // The centre of mass in the body's object frame; Bullet places the body by it.
+    btTransform centre = btTransform::getIdentity();
+    std::vector<ColliderState*> solids;
+    std::vector<ColliderState*> triggers;
+    uint64_t version = ~uint64_t{0};
+    bool dirty = true;
+    bool inWorld = false;
+    btVector3 velocityBeforeStep{0, 0, 0};
+};
+
+// The collider of a body that a contact or a ray met: a part of its compound, or its one shape; nullptr
+// for a body without colliders.
+inline ColliderState* PartOf(const btCollisionObject& body, int childIndex) {
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
+        return static_cast<ColliderState*>(shape->getUserPointer());
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<ColliderState*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+
+// Collision groups: which kinds of objects may touch at all.
+enum Group : int { kDynamic = 1, kKinematic = 2, kStatic = 4, kTrigger = 8, kStaticTrigger = 16 };
+inline constexpr int kDynamicTouches = kDynamic | kKinematic | kStatic | kTrigger | kStaticTrigger;
+inline constexpr int kKinematicTouches = kDynamic | kTrigger | kStaticTrigger;
+inline constexpr int kStaticTouches = kDynamic | kTrigger;
+inline constexpr int kTriggerTouches = kDynamicTouches;
+inline constexpr int kStaticTriggerTouches = kDynamic | kKinematic | kTrigger;
+
+// Besides the groups, the parts of one body never touch each other.
+struct OwnerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct BulletWorld {
+    BulletWorld();
+    OwnerFilter filter;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+}  // namespace engine

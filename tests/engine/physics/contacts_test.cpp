@@ -1,0 +1,204 @@
+#include <functional>
+
+#include "physics_scene.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Moves its object by code at a steady speed.
+class Slide : public engine::Component {
+public:
+    glm::vec3 speed{0};
+    void Update() override { transform().Translate(speed * engine().time().deltaTime); }
+};
+
+enum class Mover { DynamicSolid, DynamicTrigger, KinematicSolid, KinematicTrigger, StaticSolid };
+enum class Zone { StaticTrigger, StaticSolid, KinematicSolid, AddedTrigger };
+enum class Midway { Nothing, DestroyMover, DeactivateMover, AddZoneTrigger };
+enum class Kind { Trigger, Collision };
+
+struct ContactCase {
+    const char* name;
+    Mover mover;
+    Zone zone;
+    Midway midway;
+    Kind kind;
+    int enters;
+    int exits;
+};
+
+// The mover starts 2 units left of a unit box and travels right at 2 units per second, through (or into) it;
+// at the midway time it sits inside the box. Gravity pulls dynamic movers towards the box, so one that a
+// solid box stops stays pressed against it.
+constexpr glm::vec3 kStart{-2, 0, 0};
+constexpr glm::vec3 kSpeed{2, 0, 0};
+constexpr glm::vec3 kPull{1, 0, 0};
+constexpr float kMidway = 1.f;
+constexpr float kRun = 2.2f;
+
+const ContactCase kContactCases[] = {
+    {"TriggerThroughTrigger", Mover::DynamicTrigger, Zone::StaticTrigger, Midway::Nothing, Kind::Trigger, 1,
+     1},
+    {"BodyThroughTrigger", Mover::DynamicSolid, Zone::StaticTrigger, Midway::Nothing, Kind::Trigger, 1, 1},
+    {"KinematicThroughTrigger", Mover::KinematicSolid, Zone::StaticTrigger, Midway::Nothing, Kind::Trigger, 1,
+     1},
+    {"KinematicTriggerThroughWall", Mover::KinematicTrigger, Zone::StaticSolid, Midway::Nothing,
+     Kind::Trigger, 1, 1},
+    {"BodyStopsAtWall", Mover::DynamicSolid, Zone::StaticSolid, Midway::Nothing, Kind::Collision, 1, 0},
+    {"BodyStopsAtKinematic", Mover::DynamicSolid, Zone::KinematicSolid, Midway::Nothing, Kind::Collision, 1,
+     0},
+    {"StaticNeverTouchesTrigger", Mover::StaticSolid, Zone::StaticTrigger, Midway::Nothing, Kind::Trigger, 0,
+     0},
+    {"KinematicNeverTouchesStatic", Mover::KinematicSolid, Zone::StaticSolid, Midway::Nothing,
+     Kind::Collision, 0, 0},
+    {"TriggerAddedAroundBody", Mover::DynamicSolid, Zone::AddedTrigger, Midway::AddZoneTrigger, Kind::Trigger,
+     1, 1},
+    {"DestroyedMidOverlap", Mover::DynamicSolid, Zone::StaticTrigger, Midway::DestroyMover, Kind::Trigger, 1,
+     0},
+    {"DeactivatedMidOverlap", Mover::KinematicTrigger, Zone::StaticSolid, Midway::DeactivateMover,
+     Kind::Trigger, 1, 0},
+};
+
+class Contacts : public test::PhysicsScene, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(Contacts, EachOverlapStartAndEndIsDeliveredOnceToBothSides) {
+    const ContactCase& c = GetParam();
+    world.SetGravity(kPull);
+    engine::SceneObject& mover = Object("Mover", kStart);
+    engine::SceneObject& zone = Object("Zone");
+    Listen(mover);
+    Listen(zone);
+    const bool moverTrigger = c.mover == Mover::DynamicTrigger || c.mover == Mover::KinematicTrigger;
+    test::AddSphere(mover, 0.25f, moverTrigger);
+    if (c.mover == Mover::DynamicSolid || c.mover == Mover::DynamicTrigger)
+        test::AddBody(mover);
+    else if (c.mover != Mover::StaticSolid)
+        test::AddBody(mover, true);
+    if (c.mover != Mover::DynamicSolid && c.mover != Mover::DynamicTrigger)
+        mover.AddComponent<Slide>().speed = kSpeed;
+    if (c.zone != Zone::AddedTrigger) test::AddBox(zone, glm::vec3(1), c.zone == Zone::StaticTrigger);
+    if (c.zone == Zone::KinematicSolid) test::AddBody(zone, true);
+    Start();
+    if (auto* body = mover.GetComponent<engine::PhysicsBody>(); body && !body->isKinematic())
+        body->SetVelocity(kSpeed);
+
+    Run(kMidway);
+    switch (c.midway) {
+        case Midway::Nothing:
+            break;
+        case Midway::DestroyMover:
+            engine.Destroy(mover);
+            break;
+        case Midway::DeactivateMover:
+            mover.SetActive(false);
+            break;
+        case Midway::AddZoneTrigger:
+            test::AddBox(zone, glm::vec3(1), true);
+            break;
+    }
+    Run(kRun - kMidway);
+
+    const std::string kind = c.kind == Kind::Trigger ? "Trigger" : "Collision";
+    Strings expected;
+    for (int i = 0; i < c.enters; ++i)
+        expected.insert(expected.end(),
+                        {"Mover.On" + kind + "Enter(Zone)", "Zone.On" + kind + "Enter(Mover)"});
+    for (int i = 0; i < c.exits; ++i)
+        expected.insert(expected.end(), {"Mover.On" + kind + "Exit(Zone)", "Zone.On" + kind + "Exit(Mover)"});
+    EXPECT_EQ(contacts, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Contacts, ::testing::ValuesIn(kContactCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ContactDetails = test::PhysicsScene;
+
+TEST_F(ContactDetails, LandingReportsTheFloorItsUpwardNormalAndTheImpactVelocity) {
+    engine::SceneObject& floor = Object("Floor", {0, -0.5f, 0});
+    test::AddBox(floor, {10, 1, 10});
+    engine::SceneObject& ball = Object("Ball", {0, 2, 0});
+    test::AddSphere(ball, 0.5f);
+    test::AddBody(ball);
+    auto& ballLog = Listen(ball);
+    auto& floorLog = Listen(floor);
+    Start();
+    Run(1.5f);
+
+    ASSERT_EQ(contacts, (Strings{"Floor.OnCollisionEnter(Ball)", "Ball.OnCollisionEnter(Floor)"}));
+    const engine::Collision& hit = ballLog.collisions.at(0);
+    EXPECT_EQ(hit.collider.get(), floor.GetComponent<engine::Collider>());
+    EXPECT_EQ(hit.body, nullptr);
+    ASSERT_FALSE(hit.contacts.empty());
+    for (const engine::ContactPoint& p : hit.contacts) {
+        EXPECT_NEAR(p.normal.y, 1, 1e-3);
+        EXPECT_NEAR(p.point.y, 0, 0.05);
+    }
+    // A fall of 1.5 units: about sqrt(2 g h) downwards at impact.
+    EXPECT_NEAR(hit.relativeVelocity.y, -std::sqrt(2 * 9.81f * 1.5f), 0.4f);
+    const engine::Collision& seenByFloor = floorLog.collisions.at(0);
+    EXPECT_EQ(seenByFloor.body, ball.GetComponent<engine::PhysicsBody>());
+    EXPECT_NEAR(seenByFloor.contacts.at(0).normal.y, -1, 1e-3);
+    EXPECT_NEAR(seenByFloor.relativeVelocity.y, -hit.relativeVelocity.y, 1e-4);
+}
+
+TEST_F(ContactDetails, AChildColliderReportsToItsOwnObjectAndToItsBodysObject) {
+    engine::SceneObject& floor = Object("Floor", {0, -0.5f, 0});
+    test::AddBox(floor, {10, 1, 10});
+    engine::SceneObject& crate = Object("Crate", {0, 1, 0});
+    test::AddBody(crate);
+    engine::SceneObject& foot = crate.AddChild("Foot");
+    foot.transform().SetLocalPosition({0, -0.5f, 0});
+    test::AddBox(foot, glm::vec3(0.5f));
+    Listen(crate);
+    Listen(foot);
+    Start();
+    Run(1.5f);
+
+    EXPECT_EQ(contacts, (Strings{"Foot.OnCollisionEnter(Floor)", "Crate.OnCollisionEnter(Floor)"}));
+    EXPECT_EQ(foot.GetComponent<engine::Collider>()->attachedBody(),
+              crate.GetComponent<engine::PhysicsBody>());
+}
+
+// Throws from a contact callback must not stop the other receivers or the step.
+class Throwing : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider&) override { throw std::runtime_error("trigger failed"); }
+};
+
+TEST_F(ContactDetails, AFailingCallbackIsLoggedAndTheOthersStillRun) {
+    engine::SceneObject& zone = Object("Zone");
+    test::AddBox(zone, glm::vec3(2), true);
+    zone.AddComponent<Throwing>();
+    Listen(zone);
+    engine::SceneObject& ball = Object("Ball", {0, 0.5f, 0});
+    test::AddSphere(ball, 0.25f);
+    test::AddBody(ball, false, false);
+    Start();
+    Run(0.1f);
+
+    EXPECT_EQ(contacts, Strings{"Zone.OnTriggerEnter(Ball)"});
+    ASSERT_EQ(engine::log::Problems().size(), 1u);
+    EXPECT_NE(engine::log::Problems()[0].message.find("trigger failed"), std::string::npos);
+}
+
+TEST_F(ContactDetails, ACallbackThatDeactivatesTheOtherSideStopsItsDelivery) {
+    engine::SceneObject& zone = Object("Zone");
+    test::AddBox(zone, glm::vec3(2), true);
+    engine::SceneObject& ball = Object("Ball", {0, 0.5f, 0});
+    test::AddSphere(ball, 0.25f);
+    test::AddBody(ball, false, false);
+    // The zone's collider is registered first, so the zone hears of the contact first and shuts the ball off.
+    struct Shutter : engine::Component {
+        engine::SceneObject* target = nullptr;
+        void OnTriggerEnter(engine::Collider&) override { target->SetActive(false); }
+    };
+    zone.AddComponent<Shutter>().target = &ball;
+    Listen(ball);
+    Start();
+    Run(0.5f);
+
+    EXPECT_TRUE(contacts.empty());
+}
+
+}  // namespace
