@@ -6,6 +6,7 @@
 #include "engine/gui/gui_pass.h"
 #include "engine/gui/imgui_gui.h"
 #include "engine/nav/nav_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/settings/sqlite_settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_lookup.h"
@@ -20,6 +21,7 @@ void InstallServices(engine::Engine& engine, const Options& options) {
     engine.Add(std::make_unique<engine::Analytics>(engine.time()));
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
+    engine.Add(std::make_unique<engine::PhysicsWorld>());
     engine.Add(std::make_unique<engine::NavSystem>());
     engine.Add(std::make_unique<engine::FxSystem>());
     engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>()));

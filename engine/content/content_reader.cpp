@@ -5,7 +5,7 @@
 
 #include "engine/content/content_database.h"
 #include "engine/content/content_error.h"
-#include "engine/content/dormant_copy.h"
+#include "engine/core/tree_copy.h"
 
 namespace engine {
 namespace {
@@ -91,7 +91,7 @@ std::unique_ptr<SceneObject> ContentReader::ReadObject(const Json& j, int depth)
         const auto path = ReadValue<std::string>(*value(kTemplate), "template", *this);
         ScopedPlace place(*this, "template");
         try {
-            object = CopyDormantTree(database_.LoadTemplate(path).root());
+            object = CopyTree(database_.LoadTemplate(path).root());
         } catch (const ContentError& e) {
             Fail(e.what());
         }

@@ -9,6 +9,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+struct TypeInfo;
 class SceneObject;
 class Transform;
 struct Collision;
@@ -38,6 +39,8 @@ public:
     bool destroyPending() const { return destroyPending_; }
     int creationPriority() const { return priority_; }
     uint64_t creationOrder() const { return order_; }
+    // The registered type, or nullptr for a type that was never registered.
+    const TypeInfo* typeInfo() const { return type_; }
 
     // Lifecycle steps.
     virtual void Awake() {}
@@ -87,6 +90,7 @@ private:
     bool Pending(MethodKey key) const;
 
     SceneObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
     int priority_ = 0;
     uint64_t order_ = 0;  // hierarchy order at creation; ties within one priority
     bool enabled_ = true;

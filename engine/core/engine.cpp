@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
+#include "engine/core/tree_copy.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
 namespace {
@@ -19,44 +19,6 @@ template <class F>
 void ForEachObject(SceneObject& root, F&& f) {
     f(root);
     for (const auto& child : root.children()) ForEachObject(*child, f);
-}
-
-// Maps every object and component of an original tree to its copy.
-class TreeCopy final : public CopyContext {
-public:
-    Object* Remap(Object* original) override {
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
-    }
-    std::unordered_map<Object*, Object*> map;
-    std::vector<std::pair<Component*, Component*>> components;  // copy, original
-};
-
-std::unique_ptr<SceneObject> CloneShape(const SceneObject& original, TreeCopy& copy) {
-    auto clone = std::make_unique<SceneObject>(original.name());
-    clone->SetTag(original.tag());
-    clone->SetLayer(original.layer());
-    clone->SetActive(original.activeSelf());
-    Transform& t = clone->transform();
-    t.SetLocalPosition(original.transform().localPosition());
-    t.SetLocalRotation(original.transform().localRotation());
-    t.SetLocalScale(original.transform().localScale());
-    copy.map[const_cast<SceneObject*>(&original)] = clone.get();
-    for (const auto& c : original.components()) {
-        const TypeInfo* type = TypeRegistry::Find(*c);
-        if (!type || !type->create)
-            throw std::logic_error("cannot copy '" + original.path() + "': its " + c->TypeName() +
-                                   " is not a registered, creatable type");
-        auto made = type->create();
-        auto* component = dynamic_cast<Component*>(made.get());
-        made.release();
-        component->SetEnabled(c->enabled());
-        clone->AddComponent(std::unique_ptr<Component>(component));
-        copy.map[c.get()] = component;
-        copy.components.emplace_back(component, c.get());
-    }
-    for (const auto& child : original.children()) clone->AddChild(CloneShape(*child, copy));
-    return clone;
 }
 
 }  // namespace
@@ -194,9 +156,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& p
 SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose) {
     Scene* target = parent ? parent->scene() : active_.get();
     if (!target) throw std::logic_error("cannot copy '" + original.name() + "': no scene is running");
-    TreeCopy copy;
-    std::unique_ptr<SceneObject> clone = CloneShape(original, copy);
-    for (auto& [made, from] : copy.components) CopyObjectFields(*TypeRegistry::Find(*from), *made, *from, copy);
+    std::unique_ptr<SceneObject> clone = CopyTree(original);
     SceneObject& ref = *clone;
     // Joins the tree without callbacks first, so its creation steps see the final pose.
     ref.parent_ = parent;
@@ -215,10 +175,12 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, cons
 }
 
 void Engine::Destroy(SceneObject& object, float delay) {
-    if (delay > 0)
+    if (delay > 0) {
         delayedDestroys_.push_back({time_.time + delay, &object, nullptr});
-    else
+    } else {
+        object.destroyScheduled_ = true;
         destroyObjects_.emplace_back(&object);
+    }
 }
 
 void Engine::Destroy(Component& component, float delay) {
@@ -384,7 +346,10 @@ void Engine::EndOfFrame() {
     if (!delayedDestroys_.empty()) {
         std::erase_if(delayedDestroys_, [&](Delayed& d) {
             if (d.due > time_.time + 1e-6) return false;
-            if (d.object) destroyObjects_.push_back(d.object);
+            if (SceneObject* o = d.object.get()) {
+                o->destroyScheduled_ = true;
+                destroyObjects_.push_back(d.object);
+            }
             if (d.component) destroyComponents_.push_back(d.component);
             return true;
         });

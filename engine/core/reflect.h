@@ -9,6 +9,7 @@
 //   KESTRUM_REGISTER(Spin, engine::Component, "Spin")      // in the .cpp
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <concepts>
 #include <glm/gtc/quaternion.hpp>
@@ -165,6 +166,7 @@ struct Codec<T> : ValueCopy<T> {
     static void Read(T& v, const Json& j, LoadContext& ctx) {
         if (!j.is_number()) ctx.Fail("expected a number");
         v = j.get<T>();
+        if (!std::isfinite(v)) ctx.Fail("number out of range: " + j.dump());
     }
     static Json Write(const T& v, SaveContext&) { return v; }
 };

@@ -42,6 +42,12 @@ void SceneObject::RefreshActiveInHierarchy() {
     for (const auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
+bool SceneObject::destroyScheduled() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->destroyScheduled_ || o->destroyed_) return true;
+    return false;
+}
+
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 SceneObject* SceneObject::Find(std::string_view relativePath) const {
@@ -77,7 +83,8 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.owner_ = this;
-    if (const TypeInfo* type = TypeRegistry::Find(ref)) ref.priority_ = type->priority;
+    ref.type_ = TypeRegistry::Find(ref);
+    if (ref.type_) ref.priority_ = ref.type_->priority;
     components_.push_back(std::move(component));
     if (Running(scene_) && activeInHierarchy_) {
         engine().CreateTree(*this);
@@ -91,9 +98,8 @@ void SceneObject::SendMessage(std::string_view message) {
     for (size_t i = 0; i < count; ++i) {
         Component& c = *components_[i];
         if (c.destroyPending()) continue;
-        const TypeInfo* type = TypeRegistry::Find(c);
-        if (!type) continue;
-        if (auto handler = type->FindMessage(message)) {
+        if (!c.typeInfo()) continue;
+        if (auto handler = c.typeInfo()->FindMessage(message)) {
             if (Running(scene_))
                 engine().Guard(c, "message", [&] { handler(c); });
             else

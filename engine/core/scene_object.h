@@ -42,6 +42,8 @@ public:
     // The engine this object lives in; throws for an object outside any scene (a template's original).
     Engine& engine() const;
     bool destroyed() const { return destroyed_; }
+    // True from the moment it (or an ancestor) is due to be destroyed at the end of this frame.
+    bool destroyScheduled() const;
     // Names from the root down, joined with '/'.
     std::string path() const;
     // A descendant by relative path ("Child/Grandchild"), or nullptr.
@@ -130,6 +132,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool destroyScheduled_ = false;
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

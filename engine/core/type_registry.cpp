@@ -20,7 +20,10 @@ Registry& Instance() {
 
 }  // namespace
 
-const TypeInfo* TypeInfo::base() const { return baseType == type ? nullptr : TypeRegistry::Find(baseType); }
+const TypeInfo* TypeInfo::base() const {
+    if (!base_ && baseType != type) base_ = TypeRegistry::Find(baseType);
+    return base_;
+}
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base())

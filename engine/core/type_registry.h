@@ -32,6 +32,11 @@ struct TypeInfo {
     std::vector<std::pair<std::string, void (*)(Component&)>> messages;
 
     const TypeInfo* base() const;
+
+private:
+    mutable const TypeInfo* base_ = nullptr;  // resolved on first use, once every type has registered
+
+public:
     bool IsA(const TypeInfo& other) const;
     // Calls fn(field, object-as-declaring-type) for every field, base type's first.
     void ForEachField(Polymorphic* object, const std::function<void(const FieldInfo&, void*)>& fn) const;

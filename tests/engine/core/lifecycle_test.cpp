@@ -123,8 +123,10 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEveryRefReadsAbsentAfter
     engine::Ref<engine::SceneObject> objectRef(&a);
     engine::Ref<Recorder> componentRef(&r);
     engine::Ref<engine::Component> baseRef(componentRef);
+    EXPECT_FALSE(child.destroyScheduled());
     engine.Destroy(a);
     EXPECT_TRUE(objectRef) << "still there until the frame ends";
+    EXPECT_TRUE(child.destroyScheduled()) << "a child goes with its parent";
     Frame();
     EXPECT_FALSE(objectRef);
     EXPECT_FALSE(componentRef);

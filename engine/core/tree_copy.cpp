@@ -1,4 +1,4 @@
-#include "engine/content/dormant_copy.h"
+#include "engine/core/tree_copy.h"
 
 #include <stdexcept>
 #include <unordered_map>
@@ -16,7 +16,7 @@ public:
         return it == copies.end() ? original : it->second;
     }
     std::unordered_map<Object*, Object*> copies;
-    std::vector<std::pair<Component*, const Component*>> components;  // copy, original
+    std::vector<std::pair<Component*, Component*>> components;  // copy, original
 };
 
 std::unique_ptr<SceneObject> CopyShape(const SceneObject& original, TreeMap& map) {
@@ -24,16 +24,18 @@ std::unique_ptr<SceneObject> CopyShape(const SceneObject& original, TreeMap& map
     copy->SetTag(original.tag());
     copy->SetLayer(original.layer());
     copy->SetActive(original.activeSelf());
-    copy->transform().SetLocalPosition(original.transform().localPosition());
-    copy->transform().SetLocalRotation(original.transform().localRotation());
-    copy->transform().SetLocalScale(original.transform().localScale());
+    Transform& t = copy->transform();
+    t.SetLocalPosition(original.transform().localPosition());
+    t.SetLocalRotation(original.transform().localRotation());
+    t.SetLocalScale(original.transform().localScale());
     map.copies[const_cast<SceneObject*>(&original)] = copy.get();
     for (const auto& c : original.components()) {
-        const TypeInfo* type = TypeRegistry::Find(*c);
-        if (!type || !type->create) throw std::logic_error("cannot copy a " + c->TypeName());
+        const TypeInfo* type = c->typeInfo();
+        if (!type || !type->create)
+            throw std::logic_error("cannot copy '" + original.path() + "': its " + c->TypeName() +
+                                   " is not a registered, creatable type");
         std::unique_ptr<Polymorphic> made = type->create();
-        auto* component = dynamic_cast<Component*>(made.get());
-        made.release();
+        auto* component = static_cast<Component*>(static_cast<Object*>(made.release()));
         component->SetEnabled(c->enabled());
         copy->AddComponent(std::unique_ptr<Component>(component));
         map.copies[c.get()] = component;
@@ -45,11 +47,11 @@ std::unique_ptr<SceneObject> CopyShape(const SceneObject& original, TreeMap& map
 
 }  // namespace
 
-std::unique_ptr<SceneObject> CopyDormantTree(const SceneObject& original) {
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& original) {
     TreeMap map;
+    map.copies.reserve(16);
     std::unique_ptr<SceneObject> copy = CopyShape(original, map);
-    for (auto& [made, from] : map.components)
-        CopyObjectFields(*TypeRegistry::Find(*from), *made, const_cast<Component&>(*from), map);
+    for (auto& [made, from] : map.components) CopyObjectFields(*from->typeInfo(), *made, *from, map);
     return copy;
 }
 
