@@ -1,0 +1,97 @@
+#include "engine/camera/camera_brain.h"
+
+#include <algorithm>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void Remove(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return r.get() == &item || r == nullptr; });
+}
+
+float EaseInOut(float t) {
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+Camera* CameraBrain::mainCamera() const {
+    Camera* first = nullptr;
+    for (const auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (!c) continue;
+        if (c->sceneObject().CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void CameraBrain::Register(Camera& camera) {
+    Remove(cameras_, camera);
+    cameras_.emplace_back(camera);
+}
+void CameraBrain::Unregister(Camera& camera) {
+    Remove(cameras_, camera);
+}
+
+void CameraBrain::Register(VirtualCamera& camera) {
+    Remove(virtualCameras_, camera);
+    camera.liveSince_ = ++enablings_;
+    virtualCameras_.emplace_back(camera);
+}
+void CameraBrain::Unregister(VirtualCamera& camera) {
+    Remove(virtualCameras_, camera);
+}
+
+VirtualCamera* CameraBrain::ChooseLive() const {
+    VirtualCamera* best = nullptr;
+    for (const auto& ref : virtualCameras_) {
+        VirtualCamera* v = ref.get();
+        if (!v || !v->isActiveAndEnabled()) continue;
+        if (!best || v->priority > best->priority ||
+            (v->priority == best->priority && v->liveSince() > best->liveSince()))
+            best = v;
+    }
+    return best;
+}
+
+void CameraBrain::AfterLateUpdate(Engine& engine) {
+    float dt = engine.time().deltaTime;
+    for (const auto& ref : virtualCameras_)
+        if (VirtualCamera* v = ref.get(); v && v->isActiveAndEnabled())
+            engine.Guard(*v, "UpdatePose", [&] { v->UpdatePose(dt); });
+
+    Camera* main = mainCamera();
+    VirtualCamera* next = ChooseLive();
+    if (!main || !next) {
+        live_ = next;
+        return;
+    }
+    Transform& mt = main->transform();
+    if (next != live_.get()) {
+        // The very first live camera is taken at once; later changes ease over from the current view.
+        bool first = !driven_;
+        driven_ = true;
+        fromPosition_ = mt.position();
+        fromRotation_ = mt.rotation();
+        fromFieldOfView_ = main->fieldOfView;
+        blendElapsed_ = 0;
+        blendDuration_ = first ? 0 : blendSeconds;
+        live_ = next;
+    } else {
+        blendElapsed_ = std::min(blendElapsed_ + dt, blendDuration_);
+    }
+    const Transform& vt = next->transform();
+    float t = blendDuration_ > 0 ? EaseInOut(blendElapsed_ / blendDuration_) : 1.f;
+    mt.SetPositionAndRotation(glm::mix(fromPosition_, vt.position(), t),
+                              glm::slerp(fromRotation_, vt.rotation(), t));
+    main->fieldOfView = glm::mix(fromFieldOfView_, next->fieldOfView, t);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+class Camera;
+class VirtualCamera;
+
+// Drives the main camera from the live virtual camera with the highest priority, after late updates.
+// When another virtual camera becomes the live one, the main camera eases over from where it was.
+// Add it to the engine before scenes start, so cameras register as they are enabled.
+class CameraBrain : public System {
+public:
+    float blendSeconds = 0.5f;
+
+    void AfterLateUpdate(Engine& engine) override;
+
+    Camera* mainCamera() const;
+    VirtualCamera* liveCamera() const { return live_.get(); }
+    bool blending() const { return blendElapsed_ < blendDuration_; }
+
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(VirtualCamera& camera);
+    void Unregister(VirtualCamera& camera);
+
+private:
+    VirtualCamera* ChooseLive() const;
+
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<VirtualCamera>> virtualCameras_;
+    Ref<VirtualCamera> live_;
+    uint64_t enablings_ = 0;
+    // The pose the main camera blends from.
+    glm::vec3 fromPosition_{0};
+    glm::quat fromRotation_{1, 0, 0, 0};
+    float fromFieldOfView_ = 60;
+    float blendElapsed_ = 0;
+    float blendDuration_ = 0;
+    bool driven_ = false;  // a virtual camera has driven the main camera
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/camera/virtual_camera.h"
+
+#include <cmath>
+
+#include "engine/camera/camera_brain.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+KESTRUM_REGISTER(VirtualCamera, Component, "VirtualCamera")
+
+void VirtualCamera::OnEnable() {
+    snapNext_ = true;
+    if (auto* brain = engine().Find<CameraBrain>()) brain->Register(*this);
+}
+
+void VirtualCamera::OnDisable() {
+    if (auto* brain = engine().Find<CameraBrain>()) brain->Unregister(*this);
+}
+
+void VirtualCamera::UpdatePose(float deltaTime) {
+    Transform& t = transform();
+    glm::vec3 position = t.position();
+    if (SceneObject* target = follow.get()) {
+        glm::vec3 wanted = target->transform().position() + followOffset;
+        float k = (snapNext_ || damping <= 0) ? 1.f : 1.f - std::exp(-deltaTime / damping);
+        position += (wanted - position) * k;
+    }
+    glm::quat rotation = t.rotation();
+    if (SceneObject* target = lookAt.get()) {
+        glm::vec3 towards = target->transform().position() - position;
+        if (glm::dot(towards, towards) > 1e-12f) rotation = LookRotation(towards);
+    }
+    snapNext_ = false;
+    t.SetPositionAndRotation(position, rotation);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+// Where the main camera should be. The camera brain lets the live virtual camera with the highest priority
+// drive the main camera; of equal priorities the one that became live last wins.
+class VirtualCamera : public Component {
+public:
+    int priority = 10;
+    Ref<SceneObject> follow;  // the camera keeps followOffset (world space) from it
+    Ref<SceneObject> lookAt;  // the camera turns to face it
+    glm::vec3 followOffset{0, 5, -10};
+    float damping = 0;  // seconds to close most of the gap to the followed position; 0 snaps
+    float fieldOfView = 60;
+
+    static void Reflect(FieldList<VirtualCamera>& f) {
+        f.Add("priority", &VirtualCamera::priority)
+            .Add("follow", &VirtualCamera::follow)
+            .Add("lookAt", &VirtualCamera::lookAt)
+            .Add("followOffset", &VirtualCamera::followOffset)
+            .Add("damping", &VirtualCamera::damping)
+            .Add("fieldOfView", &VirtualCamera::fieldOfView);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Moves this camera's own transform after its targets; called by the brain once per frame.
+    void UpdatePose(float deltaTime);
+    // Counts enablings across the brain, so the latest live one wins a tie.
+    uint64_t liveSince() const { return liveSince_; }
+
+private:
+    friend class CameraBrain;
+    uint64_t liveSince_ = 0;
+    bool snapNext_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/camera/virtual_camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+class Handover : public ::testing::Test {
+protected:
+    Handover() {
+        brain = &engine.Add(std::make_unique<engine::CameraBrain>());
+        auto built = std::make_unique<engine::Scene>("Test");
+        scene = built.get();
+        auto& main = scene->CreateObject("Main");
+        main.SetTag("MainCamera");
+        camera = &main.AddComponent<engine::Camera>();
+        engine.StartScene(std::move(built));
+    }
+    engine::VirtualCamera& Add(const std::string& name, int priority, glm::vec3 position) {
+        auto& object = scene->CreateObject(name);
+        object.transform().SetPosition(position);
+        auto& v = object.AddComponent<engine::VirtualCamera>();
+        v.priority = priority;
+        return v;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.f / 60);
+    }
+    glm::vec3 mainPosition() const { return camera->transform().position(); }
+
+    engine::Engine engine;
+    engine::CameraBrain* brain = nullptr;
+    engine::Scene* scene = nullptr;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(Handover, TheHighestPriorityDrivesAndTheFirstLiveCameraIsTakenAtOnce) {
+    Add("Low", 9, {1, 0, 0});
+    auto& high = Add("High", 11, {2, 0, 0});
+    Frames(1);
+    EXPECT_EQ(brain->liveCamera(), &high);
+    EXPECT_EQ(mainPosition(), glm::vec3(2, 0, 0));
+}
+
+TEST_F(Handover, RaisingAPriorityHandsOverWithAnEasedBlend) {
+    Add("Lobby", 10, {0, 0, 0});
+    auto& ball = Add("Ball", 5, {12, 0, 0});
+    Frames(1);
+    ball.priority = 11;
+    Frames(1);
+    EXPECT_EQ(brain->liveCamera(), &ball);
+    EXPECT_TRUE(brain->blending());
+    std::vector<float> xs;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        xs.push_back(mainPosition().x);
+    }
+    EXPECT_FALSE(brain->blending());
+    EXPECT_FLOAT_EQ(xs.back(), 12);
+    // Eased: monotonic, slow at the start, fastest around the middle.
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i], xs[i - 1]);
+    EXPECT_LT(xs[0], xs[15] - xs[14]);
+}
+
+TEST_F(Handover, OfEqualPrioritiesTheOneThatBecameLiveLastWins) {
+    auto& first = Add("First", 10, {1, 0, 0});
+    auto& second = Add("Second", 10, {2, 0, 0});
+    Frames(1);
+    EXPECT_EQ(brain->liveCamera(), &second);
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(brain->liveCamera(), &first);
+}
+
+TEST_F(Handover, DisablingDeactivatingOrDestroyingTheLiveOneHandsBack) {
+    auto& back = Add("Back", 10, {1, 0, 0});
+    auto& top = Add("Top", 12, {2, 0, 0});
+    Frames(1);
+    ASSERT_EQ(brain->liveCamera(), &top);
+    top.SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(brain->liveCamera(), &back);
+    top.SetEnabled(true);
+    Frames(1);
+    ASSERT_EQ(brain->liveCamera(), &top);
+    top.sceneObject().SetActive(false);
+    Frames(1);
+    EXPECT_EQ(brain->liveCamera(), &back);
+    top.sceneObject().SetActive(true);
+    Frames(1);
+    ASSERT_EQ(brain->liveCamera(), &top);
+    engine.Destroy(top.sceneObject());
+    Frames(2);
+    EXPECT_EQ(brain->liveCamera(), &back);
+}
+
+TEST_F(Handover, FollowKeepsTheOffsetAndLookAtFacesTheTarget) {
+    auto& target = scene->CreateObject("Ball");
+    target.transform().SetPosition({4, 1, 20});
+    auto& v = Add("Ball cam", 11, {0, 0, 0});
+    v.follow = &target;
+    v.lookAt = &target;
+    v.followOffset = {0, 3, -6};
+    Frames(1);
+    EXPECT_EQ(mainPosition(), glm::vec3(4, 4, 14));
+    glm::vec3 forward = camera->transform().forward();
+    glm::vec3 expected = glm::normalize(glm::vec3(0, -3, 6));
+    EXPECT_NEAR(glm::dot(forward, expected), 1, 1e-5f);
+    // With damping the camera trails a moving target, then catches up.
+    v.damping = 0.2f;
+    target.transform().SetPosition({4, 1, 30});
+    Frames(1);
+    EXPECT_GT(mainPosition().z, 14);
+    EXPECT_LT(mainPosition().z, 24);
+    Frames(120);
+    EXPECT_NEAR(mainPosition().z, 24, 1e-3f);
+}
+
+TEST_F(Handover, ADestroyedTargetLeavesTheCameraWhereItWas) {
+    auto& target = scene->CreateObject("Ball");
+    target.transform().SetPosition({0, 0, 10});
+    auto& v = Add("Cam", 11, {0, 0, 0});
+    v.follow = &target;
+    v.followOffset = {0, 0, -5};
+    Frames(1);
+    engine.Destroy(target);
+    Frames(2);
+    EXPECT_EQ(mainPosition(), glm::vec3(0, 0, 5));
+}
+
+}  // namespace
