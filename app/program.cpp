@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -12,14 +13,22 @@
 
 namespace app {
 
-Program::Program(Options options)
-    : options_(std::move(options)), engine_(std::make_unique<engine::Engine>(options_.seed)) {}
+Program::Program(Options options) : options_(std::move(options)) {}
 
-Program::~Program() = default;
+Program::~Program() {
+    engine_.reset();  // before the window its renderer draws into
+}
 
 int Program::Run() {
     try {
-        InstallServices(*engine_, options_);
+        // A window when there is a display; an offscreen one when a headless run takes a screenshot.
+        if (!options_.headless || options_.screenshot)
+            window_ = std::make_unique<engine::Window>(engine::WindowOptions{.width = options_.windowWidth,
+                                                                             .height = options_.windowHeight,
+                                                                             .offscreen = options_.headless,
+                                                                             .vsync = !options_.headless});
+        engine_ = std::make_unique<engine::Engine>(options_.seed);
+        InstallServices(*engine_, options_, window_.get());
         if (options_.input) script_.emplace(ReadInputScript(*options_.input), SceneTargets(*engine_));
     } catch (const std::exception& e) {
         engine::log::Error("{}", e.what());
@@ -34,7 +43,10 @@ int Program::Run() {
         options_.frames = std::max<uint64_t>(600, script_ ? script_->lastFrame() + 120 : 0);
         engine::log::Info("headless run with no limit: stopping after {} frames", *options_.frames);
     }
-    RunHeadless();
+    if (options_.headless)
+        RunHeadless();
+    else
+        RunWindowed();
     Shutdown();
     return 0;
 }
@@ -71,6 +83,22 @@ void Program::RunHeadless() {
     while (!Done()) {
         if (script_) script_->Feed(engine_->time().frameCount + 1, engine_->input());
         engine_->Step(options_.dt);
+        if (window_) window_->Present();
+    }
+}
+
+void Program::RunWindowed() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!Done()) {
+        window_->PumpEvents(engine_->input());
+        if (script_) script_->Feed(engine_->time().frameCount + 1, engine_->input());
+        const auto now = Clock::now();
+        // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        engine_->Step(dt);
+        window_->Present();
     }
 }
 

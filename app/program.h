@@ -5,6 +5,7 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "engine/render/window.h"
 
 namespace app {
 
@@ -25,9 +26,12 @@ public:
 
 private:
     bool LoadContent();
+    // Plays in the window at the display's pace until it closes or a limit is reached.
+    void RunWindowed();
     void Shutdown();
 
     Options options_;
+    std::unique_ptr<engine::Window> window_;  // outlives the engine, whose renderer draws into it
     std::unique_ptr<engine::Engine> engine_;
     std::optional<InputScriptPlayer> script_;
 };

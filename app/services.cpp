@@ -1,12 +1,15 @@
 #include "app/services.h"
 
 #include "engine/analytics/analytics.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/content/content_database.h"
 #include "engine/fx/fx_system.h"
 #include "engine/gui/gui_pass.h"
 #include "engine/gui/imgui_gui.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
 #include "engine/settings/sqlite_settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_lookup.h"
@@ -14,17 +17,35 @@
 
 namespace app {
 
-void InstallServices(engine::Engine& engine, const Options& options) {
+void InstallServices(engine::Engine& engine, const Options& options, engine::Window* window) {
     engine::InstallContent(engine, options.content);
     engine.Add<engine::SettingsStore>(std::make_unique<engine::SqliteSettingsStore>(
         options.save ? std::filesystem::path(*options.save) : engine::DefaultSettingsPath()));
     engine.Add(std::make_unique<engine::Analytics>(engine.time()));
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
-    engine.Add(std::make_unique<engine::PhysicsWorld>());
-    engine.Add(std::make_unique<engine::NavSystem>());
+    auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
+    auto& navigation = engine.Add(std::make_unique<engine::NavSystem>());
+    engine.Add(std::make_unique<engine::CameraBrain>());
     engine.Add(std::make_unique<engine::FxSystem>());
-    engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>()));
+    auto& gui = static_cast<engine::ImGuiGui&>(
+        engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>())).gui());
+    if (!window) return;
+    // Last, so it draws what every other system has prepared this frame.
+    auto& renderer = engine.Add(std::make_unique<engine::Renderer>(*window));
+    renderer.SetImGuiSource([&gui] {
+        const auto font = gui.fontTexture();
+        return engine::ImGuiFrame{gui.drawData(), font.pixels, font.width, font.height};
+    });
+    renderer.AddDebugLineSource([&physics](std::vector<engine::DebugLine>& out) {
+        const auto lines = physics.DebugLines();
+        out.insert(out.end(), lines.begin(), lines.end());
+    });
+    renderer.AddDebugLineSource([&navigation](std::vector<engine::DebugLine>& out) {
+        const auto lines = navigation.DebugLines();
+        out.insert(out.end(), lines.begin(), lines.end());
+    });
+    if (options.screenshot) renderer.RequestScreenshot(options.screenshotFrame, *options.screenshot);
 }
 
 ScriptTargets SceneTargets(engine::Engine& engine) {

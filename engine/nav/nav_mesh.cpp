@@ -354,10 +354,10 @@ bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector
     return true;
 }
 
-std::vector<NavDebugLine> NavMesh::DebugLines() const {
+std::vector<DebugLine> NavMesh::DebugLines() const {
     constexpr Color kBoundary{0.1f, 0.9f, 0.3f, 1};
     constexpr Color kInner{0.1f, 0.5f, 0.9f, 0.5f};
-    std::vector<NavDebugLine> lines;
+    std::vector<DebugLine> lines;
     const dtNavMesh& mesh = *navMesh_;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/debug_line.h"
 #include "engine/core/color.h"
 
 namespace engine {
@@ -35,12 +36,6 @@ struct NavPoint {
     glm::vec3 position{0};
 };
 
-struct NavDebugLine {
-    glm::vec3 from;
-    glm::vec3 to;
-    Color color;
-};
-
 // A tiled navigation mesh whose tiles are rebuilt from cached voxel layers when obstacles carve into them.
 class NavMesh {
 public:
@@ -65,7 +60,7 @@ public:
     bool IsValid(dtPolyRef polygon) const { return polygon && navMesh_->isValidPolyRef(polygon); }
 
     // Polygon edges: boundary edges in one colour, inner edges in another.
-    std::vector<NavDebugLine> DebugLines() const;
+    std::vector<DebugLine> DebugLines() const;
 
 private:
     struct Parts;

@@ -67,8 +67,8 @@ void NavSystem::Physics(Engine& engine) {
         if (NavAgent* agent = agents_[i].get(); agent && agent->hasPath()) agent->FollowPath(dt);
 }
 
-std::vector<NavDebugLine> NavSystem::DebugLines() const {
-    return mesh_ ? mesh_->DebugLines() : std::vector<NavDebugLine>{};
+std::vector<DebugLine> NavSystem::DebugLines() const {
+    return mesh_ ? mesh_->DebugLines() : std::vector<DebugLine>{};
 }
 
 void NavSystem::Add(NavAgent& agent) {

@@ -29,7 +29,7 @@ public:
     NavMesh* mesh() const { return mesh_.get(); }
     // Grows whenever the mesh is rebuilt or carved, which invalidates mesh points and paths.
     uint64_t generation() const { return generation_; }
-    std::vector<NavDebugLine> DebugLines() const;
+    std::vector<DebugLine> DebugLines() const;
 
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);

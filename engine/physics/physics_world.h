@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/debug_line.h"
 #include "engine/core/color.h"
 #include "engine/core/system.h"
 #include "engine/physics/collision.h"
@@ -29,12 +30,6 @@ struct RaycastHit {
     float distance = 0;
     Ref<Collider> collider;
     Ref<PhysicsBody> body;  // absent for a static collider
-};
-
-struct DebugLine {
-    glm::vec3 from{0};
-    glm::vec3 to{0};
-    Color color;
 };
 
 // The rigid-body simulation: steps a Bullet world at a fixed 50 Hz from the engine's physics hook, keeps it

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_line.h"
 #include "engine/core/color.h"
 #include "engine/core/image.h"
 #include "engine/core/system.h"
@@ -24,12 +25,6 @@ struct Gpu;
 }  // namespace engine
 struct ImDrawData;
 namespace engine {
-
-struct DebugLine {
-    glm::vec3 from{0};
-    glm::vec3 to{0};
-    Color color{1, 1, 1, 1};
-};
 
 struct Billboard {
     glm::vec3 position{0};

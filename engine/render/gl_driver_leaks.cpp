@@ -1,6 +1,7 @@
-// Mesa's EGL and software rasteriser keep some allocations until the process ends and are unloaded before
-// the leak check runs, which leaves their frames unnamed. Loading them for good keeps the frames named, so
-// the leak check can skip exactly those libraries and still catch ours.
+// Leak checking in sanitizer builds: Mesa's EGL and software rasteriser keep some allocations until the
+// process ends and are unloaded before the leak check runs, which leaves their frames unnamed. Loading them for
+// good keeps the frames named, so the leak check can skip exactly those libraries and still catch ours.
+#if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -20,3 +21,4 @@ const bool kDriverPinned = [] {
 }();
 
 }  // namespace
+#endif
