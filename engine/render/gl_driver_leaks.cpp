@@ -1,6 +1,7 @@
-// Leak checking in sanitizer builds: Mesa's EGL and software rasteriser keep some allocations until the
-// process ends and are unloaded before the leak check runs, which leaves their frames unnamed. Loading them for
-// good keeps the frames named, so the leak check can skip exactly those libraries and still catch ours.
+// Leak checking in sanitizer builds: Mesa's EGL and software rasteriser, and the desktop bus SDL talks to, keep
+// some allocations until the process ends and are unloaded before the leak check runs, which leaves their frames
+// unnamed. Loading them for good keeps the frames named, so the leak check can skip exactly those libraries and
+// still catch ours.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
@@ -8,7 +9,7 @@
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libEGL.so\nleak:libEGL_mesa.so\nleak:swrast_dri.so\nleak:libglapi.so\nleak:libLLVM-15.so\n"
-           "leak:libGLdispatch.so\n";
+           "leak:libGLdispatch.so\nleak:libdbus-1.so\nleak:libX11.so\n";
 }
 
 namespace {
