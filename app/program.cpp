@@ -10,6 +10,8 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings_store.h"
+#include "game/phases/debug_mode.h"
+#include "game/services/init_service.h"
 
 namespace app {
 
@@ -29,6 +31,7 @@ int Program::Run() {
                                                                              .vsync = !options_.headless});
         engine_ = std::make_unique<engine::Engine>(options_.seed);
         InstallServices(*engine_, options_, window_.get());
+        if (options_.debug) engine_->Add(std::make_unique<Client::DebugMode>());
         if (options_.input) script_.emplace(ReadInputScript(*options_.input), SceneTargets(*engine_));
     } catch (const std::exception& e) {
         engine::log::Error("{}", e.what());
@@ -76,6 +79,8 @@ bool Program::Done() const {
     const engine::Time& t = engine_->time();
     if (options_.frames && t.frameCount >= *options_.frames) return true;
     if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
+    const auto* levels = Client::InitService::levelSystem();
+    if (options_.levels && levels && levels->loadNextCount() >= *options_.levels) return true;
     return engine_->quitRequested();
 }
 
@@ -109,6 +114,10 @@ void Program::Shutdown() {
     engine::Json report = EngineReport(*engine_);
     report["analytics"] = engine_->Get<engine::Analytics>().ReportJson();
     report["settings"] = engine::SettingsToJson(settings);
+    const Client::Money* money = Client::InitService::money();
+    report["money"] = money ? money->amount() : 0;
+    const auto* levels = Client::InitService::levelSystem();
+    report["level"] = {{"index", levels ? levels->currentIndex() : 0}, {"number", levels ? levels->currentNumber() : 1}};
     if (options_.report) WriteReport(report, *options_.report);
 }
 

@@ -21,7 +21,9 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     engine::InstallContent(engine, options.content);
     engine.Add<engine::SettingsStore>(std::make_unique<engine::SqliteSettingsStore>(
         options.save ? std::filesystem::path(*options.save) : engine::DefaultSettingsPath()));
-    engine.Add(std::make_unique<engine::Analytics>(engine.time()));
+    // With --analytics the events go to that file; otherwise the game opens the default one when it starts.
+    auto& analytics = engine.Add(std::make_unique<engine::Analytics>(engine.time()));
+    if (options.analytics) analytics.Initialize(*options.analytics);
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());

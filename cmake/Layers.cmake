@@ -52,6 +52,10 @@ function(kestrum_test_folder folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   kestrum_warnings(${name})
+  # Where the sources and the built programs are; the player's data directory points into the build tree so
+  # tests never touch the real one.
+  target_compile_definitions(${name} PRIVATE KESTRUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             KESTRUM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "KESTRUM_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTRUM_BINARY_DIR=${PROJECT_BINARY_DIR};XDG_DATA_HOME=${PROJECT_BINARY_DIR}/user-data")
+                       PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/user-data")
 endfunction()

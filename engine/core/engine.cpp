@@ -107,13 +107,22 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
 }
 
 void Engine::TearDown(Scene& scene) {
-    // Every component is disabled before any is destroyed.
+    std::vector<SceneObject*> roots;
+    for (const auto& root : scene.roots_) roots.push_back(root.get());
+    Retire(roots);
+    scene.running_ = false;
+    scene.roots_.clear();
+}
+
+void Engine::Retire(const std::vector<SceneObject*>& roots) {
+    // Every component below is disabled before any is destroyed, and none is reached by a list afterwards.
     std::vector<Component*> all;
-    for (const auto& root : scene.roots_)
+    for (SceneObject* root : roots)
         ForEachObject(*root, [&](SceneObject& o) {
             o.destroyed_ = true;
             for (const auto& c : o.components()) all.push_back(c.get());
         });
+    for (Component* c : all) c->destroyPending_ = true;
     for (Component* c : all)
         if (c->live_) DisableComponent(*c);
     for (Component* c : all) {
@@ -122,14 +131,10 @@ void Engine::TearDown(Scene& scene) {
     }
     for (Component* c : all)
         if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    auto forget = [&](std::vector<Component*>& list) {
-        std::erase_if(list, [](Component* c) { return c->owner_->destroyed_; });
-    };
-    forget(updateList_);
-    forget(pendingUpdate_);
-    forget(startQueue_);
-    scene.running_ = false;
-    scene.roots_.clear();
+    auto gone = [](Component* c) { return c->owner_->destroyed_; };
+    std::erase_if(updateList_, gone);
+    std::erase_if(pendingUpdate_, gone);
+    std::erase_if(startQueue_, gone);
 }
 
 void Engine::KeepAlive(SceneObject& object) {
@@ -387,24 +392,7 @@ void Engine::DestroyNow(Component& c) {
 
 void Engine::DestroyNow(SceneObject& object) {
     Ref<SceneObject> self(&object);
-    std::vector<Component*> all;
-    ForEachObject(object, [&](SceneObject& o) {
-        o.destroyed_ = true;
-        for (const auto& c : o.components()) all.push_back(c.get());
-    });
-    for (Component* c : all) c->destroyPending_ = true;
-    for (Component* c : all)
-        if (c->live_) DisableComponent(*c);
-    for (Component* c : all) {
-        scheduler_.StopAll(*c);
-        scheduler_.Cancel(*c, nullptr);
-    }
-    for (Component* c : all)
-        if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    auto gone = [](Component* c) { return c->owner_->destroyed_; };
-    std::erase_if(updateList_, gone);
-    std::erase_if(pendingUpdate_, gone);
-    std::erase_if(startQueue_, gone);
+    Retire({&object});
     if (!self) return;
     if (SceneObject* parent = object.parent_) {
         std::erase_if(parent->children_, [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &object; });

@@ -118,6 +118,8 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
     void TearDown(Scene& scene);
+    // Disables, then destroys, every component of the trees that are going away.
+    void Retire(const std::vector<SceneObject*>& roots);
     void SwitchScene(std::unique_ptr<Scene> next);
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose);
     void StopRoutinesBelow(SceneObject& object);

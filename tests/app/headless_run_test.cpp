@@ -5,7 +5,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-    return std::string(std::getenv("KESTRUM_SOURCE_DIR")) + "/tests/app/fixtures/" + name;
+    return std::string(KESTRUM_SOURCE_DIR) + "/tests/app/fixtures/" + name;
 }
 
 TEST(HeadlessRun, ReportsFramesScenesAndSettingsAndTheSameSeedGivesTheSameRun) {

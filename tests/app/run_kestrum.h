@@ -16,7 +16,7 @@ struct RunResult {
     std::string output;  // standard output and standard error
 };
 
-inline std::string KestrumPath() { return std::string(std::getenv("KESTRUM_BINARY_DIR")) + "/app/kestrum"; }
+inline std::string KestrumPath() { return std::string(KESTRUM_BINARY_DIR) + "/app/kestrum"; }
 
 inline RunResult RunKestrum(const std::string& arguments) {
     const std::string command = KestrumPath() + " " + arguments + " 2>&1";
@@ -32,7 +32,7 @@ inline RunResult RunKestrum(const std::string& arguments) {
 
 // A fresh folder under the build tree for one test's files.
 inline std::filesystem::path ScratchDir(const std::string& name) {
-    auto dir = std::filesystem::path(std::getenv("KESTRUM_BINARY_DIR")) / "scratch" / name;
+    auto dir = std::filesystem::path(KESTRUM_BINARY_DIR) / "scratch" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -13,6 +13,7 @@ protected:
         test::RenderTest::SetUp();
         context = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no imgui.ini in the working folder
         io.DisplaySize = {1080, 1920};
         io.Fonts->GetTexDataAsRGBA32(&font, &fontWidth, &fontHeight);
         renderer->SetImGuiSource([this] {

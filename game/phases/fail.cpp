@@ -1,0 +1,33 @@
+#include "game/phases/fail.h"
+
+#include "engine/core/scene_object.h"
+#include "framework/links/injector.h"
+
+namespace Client::Game {
+
+void Fail::Awake() {
+    _levelLoader = Kestrum::InjectorInParent(sceneObject()).GetExternalLink<ILevelLoader>();
+}
+
+void Fail::OnEnable() {
+    _failScreen->sceneObject().SetActive(true);
+    restartListener_ = _failScreen->restartButton().onClick().AddListener([this] { OnRestartClick(); });
+}
+
+void Fail::OnRestartClick() {
+    _failScreen->restartButton().sceneObject().SetActive(false);
+    Invoke(&Fail::LoadNextLevel, kReloadDelay);
+}
+
+void Fail::LoadNextLevel() {
+    _levelLoader->Reload();
+}
+
+void Fail::OnDisable() {
+    _failScreen->sceneObject().SetActive(false);
+    _failScreen->restartButton().onClick().RemoveListener(restartListener_);
+}
+
+}  // namespace Client::Game
+
+KESTRUM_REGISTER(Client::Game::Fail, engine::Component, "Fail")

@@ -1,0 +1,70 @@
+#include "game/phases/game_debug_window.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "framework/links/injector.h"
+#include "game/phases/debug_mode.h"
+
+namespace Client {
+
+void GameDebugWindow::Awake() {
+    IInjector& injector = Kestrum::InjectorOf(sceneObject());
+    _levelLoader = injector.GetExternalLink<ILevelLoader>();
+    _money = injector.GetExternalLink<Money>();
+    _debugLevelLoader = injector.GetExternalLink<IDebugLevelLoader>();
+    _gameLevel = injector.GetExternalLink<IGameLevel>();
+}
+
+void GameDebugWindow::OnEnable() {
+    _eventSystem = engine().Find<engine::InputDispatcher>();
+    if (_eventSystem) _eventSystem->SetEnabled(false);
+    _level = _gameLevel->currentNumber();
+}
+
+void GameDebugWindow::OnDisable() {
+    if (_eventSystem) _eventSystem->SetEnabled(true);
+}
+
+void GameDebugWindow::OnGui(engine::Gui& gui) {
+    _window.OnGui(gui, [this] { DrawGui(); });
+}
+
+void GameDebugWindow::DrawGui() {
+    _window.Space(kTopGap);
+    LevelDraw();
+    MoneyDraw();
+    if (_window.Button("Close")) sceneObject().SetActive(false);
+}
+
+void GameDebugWindow::LevelDraw() {
+    _window.BeginRow();
+    const bool load = _window.Button("Load Level");
+    _level = _window.IntField("", _level);
+    _window.EndRow();
+    if (load) _debugLevelLoader->LoadLevel(_level - 1);
+}
+
+void GameDebugWindow::MoneyDraw() {
+    _window.BeginRow();
+    _window.Label("Add Money");
+    if (_window.Button(_moneyOperation ? "+" : "-")) _moneyOperation = !_moneyOperation;
+    for (int32_t step : kMoneySteps) {
+        const std::string text = _moneyOperation ? fmt::format(" {}", step) : fmt::format("-{}", step);
+        // Writes the amount directly, past Add and Take, but saturates rather than wrapping.
+        if (_window.Button(text))
+            _money->SetAmount(Money::SaturatingSum(_money->amount(), _moneyOperation ? step : -step));
+    }
+    _window.EndRow();
+}
+
+void DebugWindowKey::Update() {
+    if (!engine().Find<DebugMode>() || !engine().input().GetKeyDown(engine::Key::F3)) return;
+    _window->SetActive(!_window->activeSelf());
+}
+
+}  // namespace Client
+
+KESTRUM_REGISTER(Client::GameDebugWindow, engine::Component, "GameDebugWindow")
+KESTRUM_REGISTER(Client::DebugWindowKey, engine::Component, "DebugWindowKey")

@@ -1,0 +1,31 @@
+#include "game/phases/lobby.h"
+
+#include "framework/links/injector.h"
+
+namespace Client::Game {
+
+void Lobby::Awake() {
+    IInjector& injector = Kestrum::InjectorInParent(sceneObject());
+    _playerSkinsModel = injector.GetExternalLink<PlayerSkinsModel>();
+    _gameLevel = injector.GetExternalLink<IGameLevel>();
+}
+
+void Lobby::OnEnable() {
+    _lobbyScreen->sceneObject().SetActive(true);
+    startListener_ = _lobbyScreen->startButton().onClick().AddListener([this] { OnStartClick(); });
+    _playerSkinsModel->ApplyLevelForOpenState(_gameLevel->currentNumber());
+}
+
+void Lobby::OnDisable() {
+    _lobbyScreen->sceneObject().SetActive(false);
+    _lobbyScreen->startButton().onClick().RemoveListener(startListener_);
+}
+
+void Lobby::OnStartClick() {
+    sceneObject().SetActive(false);
+    _runState->SetActive(true);
+}
+
+}  // namespace Client::Game
+
+KESTRUM_REGISTER(Client::Game::Lobby, engine::Component, "Lobby")

@@ -1,0 +1,27 @@
+#include "game/ui/coin_particles_collector.h"
+
+#include "engine/core/scene_object.h"
+#include "framework/links/injector.h"
+
+namespace Client::Ui {
+
+void CoinParticlesCollector::Awake() {
+    _money = Kestrum::InjectorOf(sceneObject()).GetExternalLink<Money>();
+}
+
+void CoinParticlesCollector::OnEnable() {
+    particles_ = sceneObject().GetComponent<CoinPartilces>();
+    subscription_ = particles_->onCoinsAdd.Subscribe([this](int32_t amount) { OnCoinsAdd(amount); });
+}
+
+void CoinParticlesCollector::OnDisable() {
+    if (CoinPartilces* particles = particles_.get()) particles->onCoinsAdd.Unsubscribe(subscription_);
+}
+
+void CoinParticlesCollector::OnCoinsAdd(int32_t obj) {
+    _money->Add(obj);
+}
+
+}  // namespace Client::Ui
+
+KESTRUM_REGISTER(Client::Ui::CoinParticlesCollector, engine::Component, "CoinParticlesCollector")

@@ -1,0 +1,109 @@
+// Plays the real game headless with scripted input and checks what the run reports and stores.
+#include <gtest/gtest.h>
+
+#include "engine/settings/sqlite_settings_store.h"
+#include "run_kestrum.h"
+
+namespace {
+
+struct Play {
+    std::filesystem::path dir;
+    engine::Json report;
+};
+
+// Runs the game's own content with a fresh (or prepared) save file in its own folder.
+Play RunGame(const std::string& name, const std::string& script, const std::string& extra = "",
+             const std::function<void(engine::SettingsStore&)>& prepare = nullptr) {
+    Play play{test::ScratchDir(name), {}};
+    if (prepare) {
+        engine::SqliteSettingsStore store(play.dir / "save.db");
+        prepare(store);
+        store.Flush();
+    }
+    test::WriteFile(play.dir / "script.json", script);
+    const auto run = test::RunKestrum("--headless --content " + std::string(KESTRUM_SOURCE_DIR) + "/content --save " +
+                                      (play.dir / "save.db").string() + " --analytics " +
+                                      (play.dir / "events.jsonl").string() + " --report " +
+                                      (play.dir / "report.json").string() + " --input " +
+                                      (play.dir / "script.json").string() + " " + extra);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    play.report = test::ReadJson(play.dir / "report.json");
+    EXPECT_TRUE(play.report["errors"].empty()) << play.report["errors"].dump(2);
+    return play;
+}
+
+std::vector<std::string> SceneNames(const engine::Json& report) {
+    std::vector<std::string> names;
+    for (const auto& s : report["scenes"]) names.push_back(s["name"]);
+    return names;
+}
+
+std::vector<std::string> Events(const engine::Json& report) {
+    std::vector<std::string> events;
+    for (const auto& e : report["analytics"])
+        events.push_back(e["status"].get<std::string>() + " " + e["name"].get<std::string>());
+    return events;
+}
+
+using Strings = std::vector<std::string>;
+
+// Start, win by the debug key, look at the new item, collect the reward and go on.
+const char* kWinScript = R"({"events": [
+    {"frame": 60, "click": "StartButton"},
+    {"frame": 80, "key": "F1"},
+    {"frame": 180, "click": "ContinueButton"},
+    {"frame": 200, "click": "NextButton"}]})";
+
+TEST(GameFlow, AFirstRunStartsAtTheFirstLevelAndStoresTheDefaultsOnExit) {
+    const Play play = RunGame("first_run", R"({"events": [{"frame": 90, "quit": true}]})");
+    EXPECT_EQ(SceneNames(play.report), (Strings{"Boot", "Level1"}));
+    EXPECT_EQ(play.report["level"]["index"], 0);
+    EXPECT_EQ(play.report["level"]["number"], 1);
+    EXPECT_EQ(play.report["money"], 0);
+    const auto& settings = play.report["settings"];
+    EXPECT_EQ(settings["money"], 0);
+    EXPECT_EQ(settings["pm"], R"({"skinName":"PlayerSkinA"})");
+    EXPECT_FALSE(settings.contains("level")) << "the level is stored only when it advances";
+    EXPECT_EQ(settings["player-skins"],
+              R"({"isOpenArray":[true,false,false,false,false,false,false,false],"watchRvCount":[0,0,0,0,0,0,0,0],)"
+              R"("experience":0,"selectedId":0})")
+        << "the lobby of level 1 opens the first skin";
+    EXPECT_TRUE(Events(play.report).empty()) << "nothing was started";
+}
+
+TEST(GameFlow, WinningGoesThroughTheNewItemToTheSecondLevelAndStoresIt) {
+    const Play play = RunGame("win", kWinScript, "--levels 1");
+    EXPECT_EQ(SceneNames(play.report), (Strings{"Boot", "Level1", "Level2"}));
+    EXPECT_EQ(Events(play.report), (Strings{"Start Level 1", "Complete Level 1"}));
+    EXPECT_EQ(play.report["settings"]["level"], 1);
+    EXPECT_EQ(play.report["level"]["number"], 2);
+    std::ifstream events(play.dir / "events.jsonl");
+    std::string line;
+    int lines = 0;
+    while (std::getline(events, line)) ++lines;
+    EXPECT_EQ(lines, 2) << "the events also reach the analytics file";
+}
+
+TEST(GameFlow, FailingAndRestartingPlaysTheSameLevelAgainWithANewStartAndStoresNothingNew) {
+    const Play play = RunGame("fail", R"({"events": [
+        {"frame": 60, "click": "StartButton"},
+        {"frame": 80, "key": "F2"},
+        {"frame": 160, "click": "RestartButton"},
+        {"frame": 260, "click": "StartButton"},
+        {"frame": 280, "quit": true}]})");
+    EXPECT_EQ(SceneNames(play.report), (Strings{"Boot", "Level1", "Level1"}));
+    EXPECT_EQ(Events(play.report), (Strings{"Start Level 1", "Fail Level 1", "Start Level 1"}));
+    EXPECT_FALSE(play.report["settings"].contains("level"));
+}
+
+TEST(GameFlow, PlayingPastTheLastLevelLoopsWithoutTheTutorialLevels) {
+    const Play play = RunGame("loop", kWinScript, "--levels 1", [](engine::SettingsStore& store) {
+        store.SetInt("level", 9);
+    });
+    EXPECT_EQ(SceneNames(play.report), (Strings{"Boot", "Level10", "Level3"}));
+    EXPECT_EQ(Events(play.report), (Strings{"Start Level 10", "Complete Level 10"}));
+    EXPECT_EQ(play.report["settings"]["level"], 10);
+    EXPECT_EQ(play.report["level"]["number"], 11);
+}
+
+}  // namespace
