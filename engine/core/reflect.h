@@ -265,6 +265,28 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// std::vector<bool> hands out proxies, not bools, so lists of flags need their own codec.
+template <>
+struct Codec<std::vector<bool>> {
+    static void Read(std::vector<bool>& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.Fail("expected an array");
+        v.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_boolean()) {
+                ctx.PushPlace(std::to_string(i));
+                ctx.Fail("expected true or false");
+            }
+            v[i] = j[i].get<bool>();
+        }
+    }
+    static Json Write(const std::vector<bool>& v, SaveContext&) {
+        Json a = Json::array();
+        for (bool b : v) a.push_back(b);
+        return a;
+    }
+    static void Copy(std::vector<bool>& d, const std::vector<bool>& s, CopyContext&) { d = s; }
+};
+
 // A nested record with its own Reflect list (not an engine object).
 template <Reflected T>
     requires(!std::is_base_of_v<Object, T>)

@@ -40,25 +40,3 @@ bool ReadStoredRecord(engine::SettingsStore& store, const std::string& key, T& r
 }
 
 }  // namespace Client
-
-// Lists of flags are stored as JSON booleans; std::vector<bool> needs its own codec for its proxy elements.
-template <>
-struct engine::Codec<std::vector<bool>> {
-    static void Read(std::vector<bool>& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected an array");
-        v.assign(j.size(), false);
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_boolean()) {
-                ctx.PushPlace(std::to_string(i));
-                ctx.Fail("expected true or false");
-            }
-            v[i] = j[i].get<bool>();
-        }
-    }
-    static Json Write(const std::vector<bool>& v, SaveContext&) {
-        Json a = Json::array();
-        for (bool b : v) a.push_back(b);
-        return a;
-    }
-    static void Copy(std::vector<bool>& d, const std::vector<bool>& s, CopyContext&) { d = s; }
-};
