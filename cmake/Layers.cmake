@@ -1,6 +1,8 @@
 # Warnings that apply to our own code only; the libraries' headers come through imported targets as system headers.
 function(kestrum_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    # GCC 12 at -O2 and above reports std::string concatenation as overlapping copies (GCC bug 105329).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # One shared library per engine subsystem, so each builds and tests on its own:

@@ -21,7 +21,13 @@ void AddQuad(engine::UiDrawList& list, glm::vec2 min, glm::vec2 max, glm::vec4 c
 engine::Image Solid(uint8_t r, uint8_t g, uint8_t b) {
     engine::Image image;
     image.width = image.height = 2;
-    for (int i = 0; i < 4; ++i) image.pixels.insert(image.pixels.end(), {r, g, b, 255});
+    image.pixels.resize(16);
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = r;
+        image.pixels[i + 1] = g;
+        image.pixels[i + 2] = b;
+        image.pixels[i + 3] = 255;
+    }
     return image;
 }
 
