@@ -112,7 +112,8 @@ struct Gpu {
     void DrawBillboards(const FrameView& view, const std::vector<Billboard>& billboards);
     void DrawLines(const FrameView& view, const std::vector<DebugLine>& lines);
     // Returns how many commands were drawn.
-    size_t DrawUi(const UiDrawList& list, const glm::mat4& transform, uint64_t frame);
+    // Draws the list's commands of one space (kScreenSpace, or a world canvas's index) with `transform`.
+    size_t DrawUi(const UiDrawList& list, const glm::mat4& transform, uint64_t frame, int32_t space = kScreenSpace);
     // Draws ImGui's triangles over the screen's viewport, clipped to their rectangles; returns the commands
     // drawn.
     size_t DrawImGui(const ImGuiFrame& gui, const FrameView& view);

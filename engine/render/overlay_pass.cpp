@@ -48,8 +48,10 @@ void Gpu::DrawLines(const FrameView& view, const std::vector<DebugLine>& lines) 
     glBindVertexArray(0);
 }
 
-size_t Gpu::DrawUi(const UiDrawList& list, const glm::mat4& transform, uint64_t frame) {
+size_t Gpu::DrawUi(const UiDrawList& list, const glm::mat4& transform, uint64_t frame, int32_t space) {
     if (list.commands.empty() || list.vertices.empty()) return 0;
+    if (std::none_of(list.commands.begin(), list.commands.end(), [&](const UiDrawCommand& c) { return c.space == space; }))
+        return 0;
     // Indices or commands past the lists are the interface's bug; drawing them would read garbage.
     bool valid = std::all_of(list.indices.begin(), list.indices.end(),
                              [&](uint32_t i) { return i < list.vertices.size(); }) &&
@@ -79,7 +81,7 @@ size_t Gpu::DrawUi(const UiDrawList& list, const glm::mat4& transform, uint64_t 
                  list.indices.data(), GL_STREAM_DRAW);
     size_t drawn = 0;
     for (const UiDrawCommand& command : list.commands) {
-        if (command.indexCount == 0) continue;
+        if (command.indexCount == 0 || command.space != space) continue;
         glBindTexture(GL_TEXTURE_2D, Texture(command.image, frame));
         glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(command.firstIndex) * sizeof(uint32_t)));

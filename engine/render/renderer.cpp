@@ -245,6 +245,10 @@ void Renderer::Render(Engine& engine) {
     glEnable(GL_DEPTH_TEST);
     for (const WorldUi& ui : worldUi_)
         uiCommands += gpu_->DrawUi(*ui.list, view.viewProjection * ui.canvasToWorld, frame);
+    // The screen interface's world canvases, hidden behind nearer objects like the rest of the world.
+    for (size_t space = 0; space < interface_.worldMatrices.size(); ++space)
+        uiCommands += gpu_->DrawUi(interface_, view.viewProjection * interface_.worldMatrices[space], frame,
+                                   static_cast<int32_t>(space));
     if (debugLinesVisible) gpu_->DrawLines(view, lines_);
     glDisable(GL_DEPTH_TEST);
     const glm::mat4 screen = glm::ortho(0.f, reference.x, 0.f, reference.y, -1.f, 1.f);

@@ -1,5 +1,9 @@
 #include <glm/ext/matrix_transform.hpp>
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "render_fixture.h"
 
 namespace {
@@ -86,6 +90,30 @@ TEST_F(Interface, WorldCanvasesArePlacedInTheWorldAndHiddenBehindNearerSurfaces)
     EXPECT_LT(shown.r, 15);
     Rgb covered = At(PixelOf({-0.25f, 0.25f, -1.25f}));
     EXPECT_GT(covered.r, 240);
+}
+
+TEST_F(Interface, TheScreenInterfacesWorldCanvasesAreDrawnInTheWorldNotOverTheScreen) {
+    engine::AddScreenInterface(*engine);
+    auto& canvasObject = scene->CreateObject("WorldCanvas");
+    canvasObject.transform().SetLocalScale(glm::vec3(0.01f));  // 100 canvas units per world unit
+    canvasObject.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::World;
+    canvasObject.AddComponent<engine::RectTransform>().sizeDelta = {100, 100};
+    auto& panel = canvasObject.AddChild("Panel");
+    auto& rect = panel.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    panel.AddComponent<engine::UiImage>().color = {0, 0, 1, 1};
+    Frame();
+    // A unit square around the world origin; were it drawn as screen pixels it would sit in the bottom left.
+    Rgb shown = At(PixelOf({0.3f, 0.3f, 0}));
+    EXPECT_GT(shown.b, 240);
+    EXPECT_LT(shown.r, 15);
+    Rgb corner = At({2, 2});
+    EXPECT_LT(corner.b, 240) << "nothing of the canvas lands at the screen's origin";
+
+    Add(engine::PrimitiveMesh::Box, {0.3f, 0.3f, -1}, test::kRed).transform().SetLocalScale(glm::vec3(0.4f));
+    Frame();
+    EXPECT_GT(At(PixelOf({0.3f, 0.3f, -1.2f})).r, 240) << "a nearer box hides the canvas";
 }
 
 TEST_F(Interface, AListPointingPastItsVerticesIsReportedAndNotDrawn) {
