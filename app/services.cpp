@@ -27,7 +27,8 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
-    auto& navigation = engine.Add(std::make_unique<engine::NavSystem>());
+    // Lobbies are about 40 units across: 0.3-unit cells keep the level's load within a frame's budget.
+    auto& navigation = engine.Add(std::make_unique<engine::NavSystem>(engine::NavBuildSettings{.cellSize = 0.3f}));
     engine.Add(std::make_unique<engine::CameraBrain>());
     engine.Add(std::make_unique<engine::FxSystem>());
     auto& gui = static_cast<engine::ImGuiGui&>(
