@@ -1,34 +1,16 @@
 #include "engine/core/object.h"
 
-#include <vector>
-
 #include "engine/core/type_registry.h"
 
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct SlotTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out, so a default Ref is absent
-    std::vector<uint32_t> free;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
-
-}  // namespace
+constinit detail::ObjectSlots detail::gObjectSlots;
 
 Object::Object() {
-    SlotTable& t = Table();
+    detail::ObjectSlots& t = detail::gObjectSlots;
+    if (t.slots.empty()) t.slots.emplace_back();  // slot 0 stays empty
     if (t.free.empty()) {
         slot_ = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        t.slots.emplace_back();
     } else {
         slot_ = t.free.back();
         t.free.pop_back();
@@ -38,18 +20,11 @@ Object::Object() {
 }
 
 Object::~Object() {
-    SlotTable& t = Table();
-    Slot& s = t.slots[slot_];
+    detail::ObjectSlots& t = detail::gObjectSlots;
+    detail::ObjectSlot& s = t.slots[slot_];
     s.object = nullptr;
     ++s.generation;
     t.free.push_back(slot_);
-}
-
-Object* Object::Lookup(uint32_t index, uint32_t generation) {
-    const SlotTable& t = Table();
-    if (index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 std::string Object::TypeName() const { return TypeRegistry::NameOf(typeid(*this)); }

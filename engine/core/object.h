@@ -3,8 +3,26 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
+
+class Object;
+
+namespace detail {
+// The process-wide slot table behind Ref<T>: a slot's generation grows when its object goes, so an old
+// reference no longer matches. Slot 0 is never handed out, so a default Ref is absent.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectSlots {
+    std::vector<ObjectSlot> slots;
+    std::vector<uint32_t> free;
+};
+// Constant-initialised, so it exists before any object and every lookup is a plain load.
+extern constinit ObjectSlots gObjectSlots;
+}  // namespace detail
 
 // Root of every polymorphic type the engine can name, publish or hold by "is a T" tests:
 // engine objects and plain value records alike, so one dynamic_cast answers for both.
@@ -27,7 +45,12 @@ public:
     uint32_t slotGeneration() const { return generation_; }
 
     // Looks an object up by slot; nullptr once the object that held it is gone.
-    static Object* Lookup(uint32_t index, uint32_t generation);
+    static Object* Lookup(uint32_t index, uint32_t generation) {
+        const auto& slots = detail::gObjectSlots.slots;
+        if (index >= slots.size()) return nullptr;
+        const detail::ObjectSlot& s = slots[index];
+        return s.generation == generation ? s.object : nullptr;
+    }
 
     // Name of the dynamic type: the registered name when there is one.
     std::string TypeName() const;
