@@ -25,12 +25,7 @@ PhysicsBody* Collider::attachedBody() const {
 }
 
 void Collider::OnEnable() {
-    world_ = engine().Find<PhysicsWorld>();
-    if (world_)
-        world_->Add(*this);
-    else
-        log::Warning("{} on '{}' does nothing: the engine has no PhysicsWorld", TypeName(),
-                     sceneObject().path());
+    world_ = JoinPhysics(*this);
 }
 
 void Collider::OnDisable() {

@@ -17,12 +17,7 @@ Joint::~Joint() {
 }
 
 void Joint::OnEnable() {
-    world_ = engine().Find<PhysicsWorld>();
-    if (world_)
-        world_->Add(*this);
-    else
-        log::Warning("{} on '{}' does nothing: the engine has no PhysicsWorld", TypeName(),
-                     sceneObject().path());
+    world_ = JoinPhysics(*this);
 }
 
 void Joint::OnDisable() {

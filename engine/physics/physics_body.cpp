@@ -65,12 +65,7 @@ bool PhysicsBody::sleeping() const {
 }
 
 void PhysicsBody::OnEnable() {
-    world_ = engine().Find<PhysicsWorld>();
-    if (world_)
-        world_->Add(*this);
-    else
-        log::Warning("PhysicsBody on '{}' is not simulated: the engine has no PhysicsWorld",
-                     sceneObject().path());
+    world_ = JoinPhysics(*this);
 }
 
 void PhysicsBody::OnDisable() {

@@ -4,8 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/debug_line.h"
 #include "engine/core/color.h"
+#include "engine/core/debug_line.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/system.h"
 #include "engine/physics/collision.h"
 
@@ -120,5 +123,18 @@ private:
     std::vector<JointLink> links_;  // joints in the simulation
     std::vector<Pair> touching_;    // by collider ids, lower first
 };
+
+// Adds a body, collider or joint to the engine's physics world and returns the world; without one it warns
+// (the member then does nothing) and returns nullptr.
+template <class Member>
+PhysicsWorld* JoinPhysics(Member& member) {
+    PhysicsWorld* world = member.engine().template Find<PhysicsWorld>();
+    if (world)
+        world->Add(member);
+    else
+        log::Warning("{} on '{}' does nothing: the engine has no PhysicsWorld", member.TypeName(),
+                     member.sceneObject().path());
+    return world;
+}
 
 }  // namespace engine
