@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,9 @@
 #include "game/services/init_service.h"
 
 namespace app {
+namespace {
+constexpr int kMaxFramesPerSecond = 120;
+}  // namespace
 
 Program::Program(Options options) : options_(std::move(options)) {}
 
@@ -104,6 +108,8 @@ void Program::RunWindowed() {
         last = now;
         engine_->Step(dt);
         window_->Present();
+        // Where the display offers no vsync, this keeps an idle game from spinning a core.
+        std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / kMaxFramesPerSecond));
     }
 }
 
