@@ -9,8 +9,7 @@
 
 namespace {
 
-engine::AnimationClip Swing(float amplitude, int bones, int keys) {
-    engine::AnimationClip clip;
+void Swing(engine::AnimationClip& clip, float amplitude, int bones, int keys) {
     clip.length = 1;
     clip.loop = true;
     for (int b = 0; b < bones; ++b) {
@@ -23,7 +22,6 @@ engine::AnimationClip Swing(float amplitude, int bones, int keys) {
         }
         clip.bones.push_back(curve);
     }
-    return clip;
 }
 
 void BM_TwentyBoneCrossFade(benchmark::State& state) {
@@ -33,9 +31,14 @@ void BM_TwentyBoneCrossFade(benchmark::State& state) {
     auto& character = scene->CreateObject("Character");
     engine::SceneObject* parent = &character;
     for (int b = 0; b < 20; ++b) parent = &parent->AddChild("Bone" + std::to_string(b));
+    engine::AnimationClip idle, walk;
+    Swing(idle, 1, 20, 12);
+    Swing(walk, -1, 20, 12);
+    engine::AnimatorController controller;
+    controller.states = {{.name = "Idle", .clip = idle, .transitions = {}},
+                         {.name = "Walk", .clip = walk, .transitions = {}}};
     auto& animator = character.AddComponent<engine::AnimationController>();
-    animator.controller.states = {{.name = "Idle", .clip = Swing(1, 20, 12), .transitions = {}},
-                                  {.name = "Walk", .clip = Swing(-1, 20, 12), .transitions = {}}};
+    animator.controller = controller;
     engine.StartScene(std::move(scene));
     animator.Advance(0.1f);
     animator.CrossFade("Walk", 1e6f);

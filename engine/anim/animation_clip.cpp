@@ -59,6 +59,6 @@ float AnimationClip::ClipTime(float elapsed) const {
     return wrapped < 0 ? wrapped + length : wrapped;
 }
 
-KESTRUM_REGISTER(AnimationClip, AnimationClip, "AnimationClip")
+KESTRUM_REGISTER(AnimationClip, DataAsset, "AnimationClip")
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/content/data_asset.h"
 #include "engine/core/reflect.h"
 
 namespace engine {
@@ -52,8 +52,8 @@ struct BoneCurve {
     }
 };
 
-// Keyframed local positions and rotations of named bones.
-class AnimationClip : public Polymorphic {
+// Keyframed local positions and rotations of named bones; a data asset, so controllers share one clip.
+class AnimationClip : public DataAsset {
 public:
     std::string name;
     float length = 1;  // seconds

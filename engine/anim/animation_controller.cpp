@@ -18,18 +18,41 @@ SceneObject* FindDescendant(const SceneObject& root, const std::string& name) {
 
 }  // namespace
 
-void AnimationController::Bind() {
-    if (bound_) return;
+AnimatorController* AnimationController::Bound() {
+    AnimatorController* c = controller.get();
+    if (bound_ && c == boundTo_.get()) return c;
     bound_ = true;
-    const std::string& owner = sceneObject().path();
+    boundTo_ = c;
+    bones_.clear();
+    curveOfBone_.clear();
+    hips_ = nullptr;
     bools_.clear();
-    for (const AnimatorBool& p : controller.parameters) bools_.push_back(p.value);
-    curveOfBone_.assign(controller.states.size(), {});
+    current_ = previous_ = {};
+    fadeElapsed_ = fadeDuration_ = 0;
+    if (!c) {
+        log::Warning("AnimationController on '{}': no controller; it plays nothing", sceneObject().path());
+        return nullptr;
+    }
+    Bind(*c);
+    return c;
+}
+
+void AnimationController::Bind(AnimatorController& c) {
+    const std::string& owner = sceneObject().path();
+    for (const AnimatorBool& p : c.parameters) bools_.push_back(p.value);
+    curveOfBone_.assign(c.states.size(), {});
     std::vector<std::string> names;
-    for (size_t s = 0; s < controller.states.size(); ++s) {
-        AnimatorState& state = controller.states[s];
-        for (size_t c = 0; c < state.clip.bones.size(); ++c) {
-            BoneCurve& curve = state.clip.bones[c];
+    for (size_t s = 0; s < c.states.size(); ++s) {
+        AnimatorState& state = c.states[s];
+        AnimationClip* clip = state.clip.get();
+        if (!clip) {
+            log::Warning("AnimationController on '{}': state '{}' has no clip; it holds the rest pose", owner,
+                         state.name);
+            continue;
+        }
+        for (size_t b = 0; b < clip->bones.size(); ++b) {
+            // The clip is shared, so the first controller to play it sorts it for all.
+            BoneCurve& curve = clip->bones[b];
             if (!curve.SortKeys())
                 log::Warning(
                     "AnimationController on '{}': keys of bone '{}' in state '{}' are out of order; sorted",
@@ -49,23 +72,24 @@ void AnimationController::Bind() {
             }
             const size_t bone = known - names.begin();
             for (auto& perBone : curveOfBone_) perBone.resize(bones_.size(), -1);
-            curveOfBone_[s][bone] = static_cast<int>(c);
+            curveOfBone_[s][bone] = static_cast<int>(b);
         }
     }
     for (auto& perBone : curveOfBone_) perBone.resize(bones_.size(), -1);
-    hips_ = controller.hipsBone.empty() ? nullptr : FindDescendant(sceneObject(), controller.hipsBone);
-    if (controller.states.empty()) return;
-    current_.state = controller.entryState.empty() ? 0 : controller.FindState(controller.entryState);
+    hips_ = c.hipsBone.empty() ? nullptr : FindDescendant(sceneObject(), c.hipsBone);
+    if (c.states.empty()) return;
+    current_.state = c.entryState.empty() ? 0 : c.FindState(c.entryState);
     if (current_.state < 0) {
         log::Warning("AnimationController on '{}': no entry state named '{}'; the first state plays", owner,
-                     controller.entryState);
+                     c.entryState);
         current_.state = 0;
     }
 }
 
 void AnimationController::CrossFade(const std::string& state, float fixedDuration) {
-    Bind();
-    const int index = controller.FindState(state);
+    const AnimatorController* c = Bound();
+    if (!c) return;
+    const int index = c->FindState(state);
     if (index < 0) {
         log::Error("AnimationController on '{}': no state named '{}'", sceneObject().path(), state);
         return;
@@ -77,28 +101,30 @@ void AnimationController::CrossFade(const std::string& state, float fixedDuratio
     fadeDuration_ = std::max(fixedDuration, 0.f);
 }
 
-int AnimationController::FindParameter(const std::string& name) const {
-    for (size_t i = 0; i < controller.parameters.size(); ++i)
-        if (controller.parameters[i].name == name) return static_cast<int>(i);
+int AnimationController::FindParameter(const AnimatorController& c, const std::string& name) const {
+    for (size_t i = 0; i < c.parameters.size(); ++i)
+        if (c.parameters[i].name == name) return static_cast<int>(i);
     log::Warning("AnimationController on '{}': no parameter named '{}'", sceneObject().path(), name);
     return -1;
 }
 
 void AnimationController::SetBool(const std::string& parameter, bool value) {
-    Bind();
-    if (const int i = FindParameter(parameter); i >= 0) bools_[i] = value;
+    const AnimatorController* c = Bound();
+    if (!c) return;
+    if (const int i = FindParameter(*c, parameter); i >= 0) bools_[i] = value;
 }
 
 bool AnimationController::GetBool(const std::string& parameter) {
-    Bind();
-    const int i = FindParameter(parameter);
+    const AnimatorController* c = Bound();
+    if (!c) return false;
+    const int i = FindParameter(*c, parameter);
     return i >= 0 && bools_[i];
 }
 
 const std::string& AnimationController::currentStateName() {
-    Bind();
     static const std::string kNone;
-    return current_.state >= 0 ? controller.states[current_.state].name : kNone;
+    const AnimatorController* c = Bound();
+    return c && current_.state >= 0 ? c->states[current_.state].name : kNone;
 }
 
 float AnimationController::crossFadeWeight() const {
@@ -106,7 +132,7 @@ float AnimationController::crossFadeWeight() const {
 }
 
 Transform* AnimationController::hipsBone() {
-    Bind();
+    Bound();
     SceneObject* hips = hips_.get();
     return hips ? &hips->transform() : nullptr;
 }
@@ -115,29 +141,29 @@ void AnimationController::Update() {
     Advance(engine().time().deltaTime);
 }
 
-void AnimationController::FollowTransitions() {
+void AnimationController::FollowTransitions(const AnimatorController& c) {
     if (inCrossFade() || current_.state < 0) return;
-    for (const AnimatorTransition& t : controller.states[current_.state].transitions) {
-        const auto p = std::find_if(controller.parameters.begin(), controller.parameters.end(),
+    for (const AnimatorTransition& t : c.states[current_.state].transitions) {
+        const auto p = std::find_if(c.parameters.begin(), c.parameters.end(),
                                     [&](const AnimatorBool& b) { return b.name == t.parameter; });
-        if (p == controller.parameters.end() || bools_[p - controller.parameters.begin()] != t.value)
-            continue;
-        if (t.to != controller.states[current_.state].name) {
+        if (p == c.parameters.end() || bools_[p - c.parameters.begin()] != t.value) continue;
+        if (t.to != c.states[current_.state].name) {
             CrossFade(t.to, t.duration);
             return;
         }
     }
 }
 
-BonePose AnimationController::PoseOf(const Playing& playing, float clipTime, size_t bone) const {
+BonePose AnimationController::PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime,
+                                     size_t bone) const {
     const int curve = curveOfBone_[playing.state][bone];
-    return curve < 0 ? bones_[bone].rest
-                     : controller.states[playing.state].clip.bones[curve].Sample(clipTime, bones_[bone].rest);
+    return curve < 0 || !clip ? bones_[bone].rest : clip->bones[curve].Sample(clipTime, bones_[bone].rest);
 }
 
 void AnimationController::Advance(float deltaTime) {
-    Bind();
-    FollowTransitions();
+    const AnimatorController* c = Bound();
+    if (!c) return;
+    FollowTransitions(*c);
     if (current_.state < 0) return;
     current_.time += deltaTime;
     if (inCrossFade()) {
@@ -146,18 +172,20 @@ void AnimationController::Advance(float deltaTime) {
     }
     const float weight = crossFadeWeight();
     if (weight >= 1) previous_ = {};
-    const float currentClipTime = controller.states[current_.state].clip.ClipTime(current_.time);
-    const float previousClipTime =
-        inCrossFade() ? controller.states[previous_.state].clip.ClipTime(previous_.time) : 0;
+    // Looked up once a frame: a clip destroyed meanwhile reads as absent and leaves the rest pose.
+    const AnimationClip* currentClip = c->states[current_.state].clip.get();
+    const AnimationClip* previousClip = inCrossFade() ? c->states[previous_.state].clip.get() : nullptr;
+    const float currentClipTime = currentClip ? currentClip->ClipTime(current_.time) : 0;
+    const float previousClipTime = previousClip ? previousClip->ClipTime(previous_.time) : 0;
     for (size_t b = 0; b < bones_.size(); ++b) {
         const bool inCurrent = curveOfBone_[current_.state][b] >= 0;
         const bool inPrevious = inCrossFade() && curveOfBone_[previous_.state][b] >= 0;
         if (!inCurrent && !inPrevious) continue;
         SceneObject* object = bones_[b].object.get();
         if (!object) continue;
-        BonePose pose = PoseOf(current_, currentClipTime, b);
+        BonePose pose = PoseOf(current_, currentClip, currentClipTime, b);
         if (inCrossFade()) {
-            const BonePose from = PoseOf(previous_, previousClipTime, b);
+            const BonePose from = PoseOf(previous_, previousClip, previousClipTime, b);
             pose.position = from.position + (pose.position - from.position) * weight;
             pose.rotation = BlendRotations(from.rotation, pose.rotation, weight);
         }

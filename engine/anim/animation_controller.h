@@ -10,17 +10,17 @@ namespace engine {
 
 // Plays a controller's states on the bones below its object (found by name, on first use) every frame,
 // cross-fading linearly over a fixed time. While disabled it writes no pose, so other code (physics) may
-// own the bones.
+// own the bones. Without a controller it warns once and does nothing.
 class AnimationController : public Component {
 public:
-    AnimatorController controller;
+    Ref<AnimatorController> controller;  // authored as the controller's content path
 
     // Starts `state` from its beginning and blends it in over `fixedDuration` seconds (0: at once).
     void CrossFade(const std::string& state, float fixedDuration);
     void SetBool(const std::string& parameter, bool value);
     bool GetBool(const std::string& parameter);
 
-    // Empty before the controller has any state.
+    // Empty before the controller has any state, and without a controller.
     const std::string& currentStateName();
     // Seconds the current state has played.
     float currentStateTime() const { return current_.time; }
@@ -49,12 +49,15 @@ private:
         BonePose rest;
     };
 
-    void Bind();
-    void FollowTransitions();
-    int FindParameter(const std::string& name) const;
-    BonePose PoseOf(const Playing& playing, float clipTime, size_t bone) const;
+    // The controller, bound to the bones below (again whenever another one is assigned); nullptr without one.
+    AnimatorController* Bound();
+    void Bind(AnimatorController& c);
+    void FollowTransitions(const AnimatorController& c);
+    int FindParameter(const AnimatorController& c, const std::string& name) const;
+    BonePose PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime, size_t bone) const;
 
     bool bound_ = false;
+    Ref<AnimatorController> boundTo_;
     std::vector<Bone> bones_;
     std::vector<std::vector<int>> curveOfBone_;  // per state, per bone: index of its curve or -1
     Ref<SceneObject> hips_;

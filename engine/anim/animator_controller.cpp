@@ -8,6 +8,6 @@ int AnimatorController::FindState(const std::string& name) const {
     return -1;
 }
 
-KESTRUM_REGISTER(AnimatorController, AnimatorController, "AnimatorController")
+KESTRUM_REGISTER(AnimatorController, DataAsset, "AnimatorController")
 
 }  // namespace engine

@@ -22,7 +22,7 @@ struct AnimatorTransition {
 
 struct AnimatorState {
     std::string name;
-    AnimationClip clip;
+    Ref<AnimationClip> clip;  // authored as the clip's content path
     std::vector<AnimatorTransition> transitions;
     static void Reflect(FieldList<AnimatorState>& f) {
         f.Add("name", &AnimatorState::name)
@@ -39,8 +39,9 @@ struct AnimatorBool {
     }
 };
 
-// Named states of clips, the bool parameters with their defaults and the name of the hips bone.
-class AnimatorController : public Polymorphic {
+// Named states of clips, the bool parameters with their defaults and the name of the hips bone; a data asset
+// shared by every AnimationController that plays it.
+class AnimatorController : public DataAsset {
 public:
     std::vector<AnimatorState> states;
     std::vector<AnimatorBool> parameters;

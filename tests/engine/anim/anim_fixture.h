@@ -2,6 +2,9 @@
 // A character with a small bone chain and a controller of two or three constant-pose states.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/anim/animation_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -10,23 +13,11 @@
 
 namespace test {
 
-// A clip that holds `arm` at one position and rotation.
-inline engine::AnimationClip Hold(const glm::vec3& armPosition, float armYawDegrees, bool loop = true) {
-    engine::AnimationClip clip;
-    clip.length = 1;
-    clip.loop = loop;
-    engine::BoneCurve arm;
-    arm.bone = "Arm";
-    arm.positions = {{0, armPosition}};
-    arm.rotations = {{0, engine::EulerDegrees({0, armYawDegrees, 0})}};
-    clip.bones.push_back(arm);
-    return clip;
+inline engine::AnimatorState State(std::string name, engine::AnimationClip& clip) {
+    return {.name = std::move(name), .clip = clip, .transitions = {}};
 }
 
-inline engine::AnimatorState State(std::string name, engine::AnimationClip clip) {
-    return {.name = std::move(name), .clip = std::move(clip), .transitions = {}};
-}
-
+// The assets are built in code and owned here, as the content database owns loaded ones.
 class AnimFixture : public ::testing::Test {
 protected:
     AnimFixture() {
@@ -39,14 +30,29 @@ protected:
         hand = &arm->AddChild("Hand");
         hand->transform().SetLocalPosition({0, 0.5f, 0});
         animator = &character->AddComponent<engine::AnimationController>();
-        auto& c = animator->controller;
-        c.states = {State("Idle", Hold({0, 0, 0}, 0)), State("Walk", Hold({2, 0, 0}, 90)),
-                    State("Run", Hold({4, 0, 0}, -90))};
-        c.parameters = {{"walk", false}, {"grounded", true}};
+        controller.states = {State("Idle", Hold({0, 0, 0}, 0)), State("Walk", Hold({2, 0, 0}, 90)),
+                             State("Run", Hold({4, 0, 0}, -90))};
+        controller.parameters = {{"walk", false}, {"grounded", true}};
+        animator->controller = controller;
     }
     void Start() { engine.StartScene(std::move(scene)); }
+
+    // A clip that holds `Arm` at one position and rotation.
+    engine::AnimationClip& Hold(const glm::vec3& armPosition, float armYawDegrees) {
+        auto& clip = *clips.emplace_back(std::make_unique<engine::AnimationClip>());
+        clip.length = 1;
+        clip.loop = true;
+        engine::BoneCurve curve;
+        curve.bone = "Arm";
+        curve.positions = {{0, armPosition}};
+        curve.rotations = {{0, engine::EulerDegrees({0, armYawDegrees, 0})}};
+        clip.bones.push_back(curve);
+        return clip;
+    }
     float ArmYaw() const { return engine::ToEulerDegrees(arm->transform().localRotation()).y; }
 
+    std::vector<std::unique_ptr<engine::AnimationClip>> clips;
+    engine::AnimatorController controller;
     engine::Engine engine;
     std::unique_ptr<engine::Scene> scene;
     engine::SceneObject* character = nullptr;

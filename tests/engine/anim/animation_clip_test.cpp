@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/anim/animation_clip.h"
-#include "engine/anim/animation_controller.h"
 #include "engine/core/math.h"
-#include "engine/core/reflect.h"
 
 namespace {
 
 // One bone rising from y = 0 at 0 s to y = 1 at 1 s, turning 0 -> 90 degrees about y over the same second.
-engine::AnimationClip Rise(bool loop) {
-    engine::AnimationClip clip;
-    clip.length = 1;
-    clip.loop = loop;
+std::unique_ptr<engine::AnimationClip> Rise(bool loop) {
+    auto clip = std::make_unique<engine::AnimationClip>();
+    clip->length = 1;
+    clip->loop = loop;
     engine::BoneCurve bone;
     bone.bone = "Arm";
     bone.positions = {{0, {0, 0, 0}}, {1, {0, 1, 0}}};
     bone.rotations = {{0, engine::EulerDegrees({0, 0, 0})}, {1, engine::EulerDegrees({0, 90, 0})}};
-    clip.bones.push_back(bone);
+    clip->bones.push_back(bone);
     return clip;
 }
 
@@ -39,17 +39,17 @@ TEST(AnimationClip, LoopingClipsWrapAndOthersHoldTheirLastKey) {
     };
     for (const Sampling& c : cases) {
         SCOPED_TRACE(c.name);
-        const engine::AnimationClip clip = Rise(c.loop);
-        const engine::BonePose pose = clip.bones[0].Sample(clip.ClipTime(c.elapsed), {});
+        const auto clip = Rise(c.loop);
+        const engine::BonePose pose = clip->bones[0].Sample(clip->ClipTime(c.elapsed), {});
         EXPECT_NEAR(pose.position.y, c.height, 1e-5f);
         EXPECT_NEAR(engine::ToEulerDegrees(pose.rotation).y, 90 * c.height, 1e-2f);
     }
 }
 
 TEST(AnimationClip, AZeroLengthClipStaysAtItsStart) {
-    engine::AnimationClip clip = Rise(true);
-    clip.length = 0;
-    EXPECT_EQ(clip.ClipTime(5), 0);
+    const auto clip = Rise(true);
+    clip->length = 0;
+    EXPECT_EQ(clip->ClipTime(5), 0);
 }
 
 TEST(AnimationClip, MissingChannelsKeepTheRestPose) {
@@ -98,39 +98,6 @@ TEST(AnimationClip, RotationsBlendAlongTheShorterArcCloseOrFar) {
     // The same rotation written with the opposite sign blends as itself.
     const glm::quat q = engine::EulerDegrees({0, 40, 0});
     EXPECT_NEAR(engine::AngleDegrees(engine::BlendRotations(q, -q, 0.5f), q), 0, 1e-2f);
-}
-
-class JsonOnly final : public engine::LoadContext {
-public:
-    [[noreturn]] void Fail(const std::string& message) override { throw std::runtime_error(message); }
-    engine::Object* ResolveReference(const engine::Json&, const std::type_info&) override { return nullptr; }
-};
-
-TEST(AnimationClip, ControllersLoadFromContent) {
-    const auto* type = engine::TypeRegistry::FindByContentName("AnimationController");
-    ASSERT_NE(type, nullptr);
-    const auto json = engine::Json::parse(R"({"controller": {
-        "hipsBone": "Pelvis",
-        "parameters": [{"name": "walk", "value": true}],
-        "states": [{"name": "Idle", "clip": {"length": 2, "loop": true,
-            "bones": [{"bone": "Arm", "positions": [{"time": 0, "value": [0, 1, 0]}],
-                       "rotations": [{"time": 1, "value": [0, 90, 0]}]}]}}]}})");
-    auto made = type->create();
-    JsonOnly ctx;
-    engine::ReadObjectFields(*type, *made, json, ctx);
-    const auto& controller = dynamic_cast<engine::AnimationController&>(*made).controller;
-    EXPECT_EQ(controller.hipsBone, "Pelvis");
-    ASSERT_EQ(controller.states.size(), 1u);
-    EXPECT_EQ(controller.states[0].clip.length, 2);
-    EXPECT_TRUE(controller.states[0].clip.loop);
-    EXPECT_NEAR(engine::ToEulerDegrees(controller.states[0].clip.bones[0].rotations[0].value).y, 90, 1e-3f);
-    EXPECT_TRUE(controller.parameters[0].value);
-
-    auto bad =
-        engine::Json::parse(R"({"controller": {"states": [{"name": "Idle", "clip": {"length": "long"}}]}})");
-    EXPECT_THROW(engine::ReadObjectFields(*type, *made, bad, ctx), std::runtime_error);
-    EXPECT_NE(engine::TypeRegistry::FindByContentName("AnimationClip"), nullptr);
-    EXPECT_NE(engine::TypeRegistry::FindByContentName("AnimatorController"), nullptr);
 }
 
 }  // namespace
