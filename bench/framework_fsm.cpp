@@ -30,9 +30,10 @@ std::unique_ptr<State> Chain() {
 void BM_FsmUpdateThreeLevels(benchmark::State& state) {
     SharedObject injector;
     engine::Time clock;
+    const std::unique_ptr<State> asset = Chain();
     FsmController controller;
-    controller._attachedFsmAsset = Chain();
-    controller.Awake(injector, clock);
+    controller._attachedFsmAsset = asset.get();
+    controller.Awake(injector, clock, "Bench");
     controller.SetEnabled(true);
     for (auto _ : state) {
         controller.Update();

@@ -1,11 +1,17 @@
 #include "framework/fsm/fsm_controller.h"
 
+#include "engine/core/log.h"
+
 namespace Kestrum::Fsm2 {
 
-void FsmController::Awake(IInjector& injector, const engine::Time& clock) {
-    if (!_attachedFsmAsset) return;
+void FsmController::Awake(IInjector& injector, const engine::Time& clock, const std::string& host) {
+    const State* asset = _attachedFsmAsset.get();
+    if (!asset) {
+        engine::log::Error(host + ": no state-machine asset is attached; its FsmController stays inert");
+        return;
+    }
     // A tree whose set-up failed is never run: the controller then stays inert.
-    auto copy = _attachedFsmAsset->Clone();
+    auto copy = asset->Clone();
     copy->Awake2(injector, clock);
     _runtimeState = std::move(copy);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
 
+#include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "framework/fsm/state.h"
@@ -9,14 +11,16 @@ class IInjector;
 
 namespace Kestrum::Fsm2 {
 
-// Runs a private copy of an authored state tree for its host component: entry when the host is enabled,
-// exit when it is disabled, an update every frame. Without an attached tree it does nothing.
+// Runs a private copy of a shared state-machine asset for its host component: entry when the host is
+// enabled, exit when it is disabled, an update every frame. Without an asset it does nothing.
 class FsmController {
 public:
-    std::unique_ptr<State> _attachedFsmAsset;
+    // Authored as a content path ("fsm/Bot.asset.json"); the asset is shared and never run itself.
+    engine::Ref<State> _attachedFsmAsset;
 
     // At the host's creation: copies the attached tree and sets it up with the host's injector and clock.
-    void Awake(IInjector& injector, const engine::Time& clock);
+    // Without an asset it logs one error naming `host` and stays inert.
+    void Awake(IInjector& injector, const engine::Time& clock, const std::string& host);
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
     // The host calls it only while enabled.

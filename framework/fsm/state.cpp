@@ -118,6 +118,6 @@ void State::ServeRequest() {
     _deferredSetState.reset();
 }
 
-KESTRUM_REGISTER(State, State, "State")
+KESTRUM_REGISTER(State, engine::DataAsset, "State")
 
 }  // namespace Kestrum::Fsm2

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/data_asset.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "framework/fsm/event_handler.h"
@@ -14,8 +15,9 @@ class IInjector;
 namespace Kestrum::Fsm2 {
 
 // A node of a hierarchical state machine: ordered behaviours and ordered child states, of which exactly one
-// is active while this state is. The authored tree is never run itself; a controller runs a Clone().
-class State final : public engine::Polymorphic {
+// is active while this state is. A root loaded from content owns its subtree and is shared by every host
+// that refers to it, so it is never run itself: each controller runs a Clone().
+class State final : public engine::DataAsset {
 public:
     std::string name;
     std::vector<std::unique_ptr<StateBehaviour>> _behaviours;

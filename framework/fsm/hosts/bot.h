@@ -6,7 +6,8 @@
 
 namespace Kestrum::Fsm2::Ai {
 
-// Runs an attached state tree with the injector of its own object. Its local variables are authored only.
+// Runs its own copy of a state-machine asset with the injector of its own object. Its local variables are
+// authored only.
 class Bot : public engine::Component {
 public:
     FsmController _fsmController;

@@ -27,11 +27,12 @@ protected:
         a1 = &AddProbe(AddState(*A, "A1"), "a1");
         b = &AddProbe(*(B = &AddState(*root, "B")), "b");
     }
-    // Runs the tree in a fresh controller, enabled, with the log cleared unless asked otherwise.
+    // Runs the tree, as an asset built in code, in a fresh controller, enabled, with the log cleared unless
+    // asked otherwise.
     FsmController& Run(bool clearLog = true) {
         auto& c = controllers.emplace_back();
-        c._attachedFsmAsset = std::move(root);
-        c.Awake(injector, clock);
+        c._attachedFsmAsset = root.get();
+        c.Awake(injector, clock, "Host");
         c.SetEnabled(true);
         if (clearLog) FsmLog().clear();
         return c;
@@ -167,32 +168,31 @@ TEST_F(StateMachineTest, EventsGoOuterLevelFirstAndStopAtARequest) {
     EXPECT_EQ(FsmLog(), (Log{"r.Event3", "a.Event3", "a.Exit", "a1.Exit", "b.Enter"}));
 }
 
-TEST_F(StateMachineTest, HostsOfOneTreeRunIndependentCopies) {
+TEST_F(StateMachineTest, HostsOfOneAssetRunIndependentCopies) {
     a->updateRequests = {"B"};
-    FsmController first;
-    FsmController second;
-    first._attachedFsmAsset = root->Clone();
-    second._attachedFsmAsset = std::move(root);
-    for (FsmController* c : {&first, &second}) {
-        c->Awake(injector, clock);
-        c->SetEnabled(true);
-    }
+    FsmController& first = Run();
+    FsmController& second = Run();
     first.Update();
     EXPECT_EQ(ActiveChild(*first.runtimeState()), "B");
     EXPECT_EQ(ActiveChild(*second.runtimeState()), "A");
-    // The attached tree itself never runs.
-    EXPECT_EQ(second._attachedFsmAsset->currentChildState(), nullptr);
-    EXPECT_EQ(second._attachedFsmAsset->_behaviours[0]->state, nullptr);
-    EXPECT_NE(second.runtimeState()->_behaviours[0].get(), second._attachedFsmAsset->_behaviours[0].get());
+    // The shared asset itself never runs.
+    EXPECT_EQ(root->currentChildState(), nullptr);
+    EXPECT_EQ(root->_behaviours[0]->state, nullptr);
+    EXPECT_EQ(A->parentState(), nullptr);
+    for (const FsmController* c : {&first, &second})
+        EXPECT_NE(c->runtimeState()->_behaviours[0].get(), root->_behaviours[0].get());
 }
 
-TEST_F(StateMachineTest, AControllerWithoutATreeIgnoresEverything) {
+TEST_F(StateMachineTest, AControllerWithoutAnAssetLogsOnceAndIgnoresEverything) {
     FsmController c;
-    c.Awake(injector, clock);
+    c.Awake(injector, clock, "Host");
     c.SetEnabled(true);
     c.Update();
+    c.SetEnabled(false);
     EXPECT_FALSE(c.enabled());
     EXPECT_EQ(c.runtimeState(), nullptr);
+    EXPECT_EQ(Warnings(), (Log{"Host: no state-machine asset is attached; its FsmController stays inert"}));
+    EXPECT_TRUE(FsmLog().empty());
 }
 
 TEST_F(StateMachineTest, CopiesKeepTheTreeShapeAndParents) {

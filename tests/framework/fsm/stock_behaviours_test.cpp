@@ -41,7 +41,7 @@ protected:
     Bot& StartBot() {
         host.AddComponent<SharedObject>();
         Bot& bot = host.AddComponent<Bot>();
-        bot._fsmController._attachedFsmAsset = std::move(tree);
+        bot._fsmController._attachedFsmAsset = tree.get();
         Start();
         return bot;
     }
@@ -61,13 +61,14 @@ TEST_F(StockBehaviourTest, TimerSwitchesOnTheFirstUpdateAtOrPastItsDelay) {
     };
     const Case cases[] = {{0, 0}, {0.1f, 5}, {1, 59}};
     std::vector<Bot*> bots;
+    std::vector<std::unique_ptr<State>> assets;
     for (const Case& c : cases) {
         engine::SceneObject& object = Create("Bot" + std::to_string(c.delay));
         object.AddComponent<SharedObject>();
         Bot& bot = object.AddComponent<Bot>();
-        bot._fsmController._attachedFsmAsset = tree->Clone();
-        static_cast<TimerTransition&>(*bot._fsmController._attachedFsmAsset->_childStates[0]->_behaviours[0])
-            ._delay = c.delay;
+        State& asset = *assets.emplace_back(tree->Clone());
+        static_cast<TimerTransition&>(*asset._childStates[0]->_behaviours[0])._delay = c.delay;
+        bot._fsmController._attachedFsmAsset = &asset;
         bots.push_back(&bot);
     }
     Start();
@@ -115,7 +116,7 @@ TEST_F(StockBehaviourTest, MoveBehaviourMovesTheTransformItFetched) {
     moving->name = "Moving";
     Add<MoveBehaviour>(*moving)._speed = {0, 0, 6};
     Bot& bot = host.AddComponent<Bot>();
-    bot._fsmController._attachedFsmAsset = std::move(moving);
+    bot._fsmController._attachedFsmAsset = moving.get();
     Start();
     Step(10);
     EXPECT_NEAR(mover.transform().position().z, 1.0f, 1e-4f);
@@ -129,7 +130,7 @@ TEST_F(StockBehaviourTest, AMissingCollaboratorEndsTheSetUpAndLeavesTheBotInert)
     moving->name = "Moving";
     Add<MoveBehaviour>(*moving);
     Bot& bot = host.AddComponent<Bot>();
-    bot._fsmController._attachedFsmAsset = std::move(moving);
+    bot._fsmController._attachedFsmAsset = moving.get();
     Start();
     Step(3);
     ASSERT_EQ(Problems().size(), 1u);
@@ -149,7 +150,7 @@ TEST_F(StockBehaviourTest, LogBehaviourLogsOnEntryAndExit) {
     behaviour._exitMessage = "bye";
     host.AddComponent<SharedObject>();
     Bot& bot = host.AddComponent<Bot>();
-    bot._fsmController._attachedFsmAsset = std::move(logging);
+    bot._fsmController._attachedFsmAsset = logging.get();
     Start();
     bot.SetEnabled(false);
     spdlog::get("kestrum")->sinks().pop_back();
@@ -163,7 +164,7 @@ TEST_F(StockBehaviourTest, LogBehaviourLogsOnEntryAndExit) {
 TEST_F(StockBehaviourTest, ExampleFailsAtAddInterLinkAndStaysInert) {
     host.AddComponent<SharedObject>();
     auto& example = host.AddComponent<Kestrum::Fsm2::Example::Example>();
-    example._fsmController._attachedFsmAsset = std::move(tree);
+    example._fsmController._attachedFsmAsset = tree.get();
     Start();
     Step(3);
     EXPECT_TRUE(test::FsmLog().empty());
