@@ -18,8 +18,9 @@ struct RunResult {
 
 inline std::string KestrumPath() { return std::string(KESTRUM_BINARY_DIR) + "/app/kestrum"; }
 
-inline RunResult RunKestrum(const std::string& arguments) {
-    const std::string command = KestrumPath() + " " + arguments + " 2>&1";
+// Runs a shell command line, capturing what it prints.
+inline RunResult RunCommand(const std::string& commandLine) {
+    const std::string command = commandLine + " 2>&1";
     RunResult result{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -29,6 +30,8 @@ inline RunResult RunKestrum(const std::string& arguments) {
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
+
+inline RunResult RunKestrum(const std::string& arguments) { return RunCommand(KestrumPath() + " " + arguments); }
 
 // A fresh folder under the build tree for one test's files.
 inline std::filesystem::path ScratchDir(const std::string& name) {
