@@ -8,8 +8,8 @@
 
 #include "app/run_report.h"
 #include "app/services.h"
-#include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
+#include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
 #include "game/phases/debug_mode.h"
 #include "game/services/init_service.h"
@@ -118,7 +118,7 @@ void Program::Shutdown() {
     engine::SettingsStore& settings = engine_->Get<engine::SettingsStore>();
     settings.Flush();
     engine::Json report = EngineReport(*engine_);
-    report["analytics"] = engine_->Get<engine::Analytics>().ReportJson();
+    engine_->Get<engine::RunReport>().WriteSections(report);
     report["settings"] = engine::SettingsToJson(settings);
     const Client::Money* money = Client::InitService::money();
     report["money"] = money ? money->amount() : 0;

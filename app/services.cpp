@@ -10,6 +10,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/report/run_report.h"
+#include "engine/report/timeline.h"
 #include "engine/settings/sqlite_settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_lookup.h"
@@ -24,6 +26,11 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     // With --analytics the events go to that file; otherwise the game opens the default one when it starts.
     auto& analytics = engine.Add(std::make_unique<engine::Analytics>(engine.time()));
     if (options.analytics) analytics.Initialize(*options.analytics);
+    auto& report = engine.Add(std::make_unique<engine::RunReport>());
+    report.AddSection("analytics", [&analytics] { return analytics.ReportJson(); });
+    auto& timeline = engine.Add(std::make_unique<engine::Timeline>(engine.time()));
+    report.AddSection("timeline", [&timeline] { return timeline.ReportJson(); });
+    report.AddSection("timelineDropped", [&timeline] { return engine::Json(timeline.dropped()); });
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
