@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -37,6 +39,7 @@ void Button::OnPointerUp(const PointerEvent&) {
 
 void Button::OnPointerClick(const PointerEvent&) {
     if (!interactable_ || !isActiveAndEnabled()) return;
+    if (auto* audio = engine().Find<Audio>(); audio && !clickSound.empty()) audio->Play(clickSound);
     onClick_.Invoke(*this);
     for (const ClickMessage& m : clickMessages)
         if (SceneObject* target = m.target.get()) target->SendMessage(m.message);

@@ -21,8 +21,8 @@ struct ClickMessage {
     }
 };
 
-// A clickable element. A click (press and release over it) while it is interactable calls the click
-// listeners, then sends the authored messages. The target graphic (by default the object's own) is tinted
+// A clickable element. A click (press and release over it) while it is interactable plays its click sound
+// (none when empty), calls the click listeners, then sends the authored messages. The target graphic (by default the object's own) is tinted
 // while pressed and while not interactable.
 class Button : public Component, public IPointerDownHandler, public IPointerClickHandler {
 public:
@@ -30,13 +30,15 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<ClickMessage> clickMessages;
+    std::string clickSound = "click";
 
     static void Reflect(FieldList<Button>& f) {
         f.Add("interactable", &Button::interactable_)
             .Add("targetGraphic", &Button::targetGraphic)
             .Add("pressedColor", &Button::pressedColor)
             .Add("disabledColor", &Button::disabledColor)
-            .Add("clickMessages", &Button::clickMessages);
+            .Add("clickMessages", &Button::clickMessages)
+            .Add("clickSound", &Button::clickSound);
     }
 
     ClickEvent& onClick() { return onClick_; }
