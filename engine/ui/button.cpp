@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -46,6 +47,16 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::ApplyLook() {
+    // Pressing scales around the pivot; releasing gives back the scale the object had.
+    Transform& t = transform();
+    if (pressed_ && !shrunk_) {
+        restScale_ = t.localScale();
+        t.SetLocalScale(restScale_ * pressedScale);
+        shrunk_ = true;
+    } else if (!pressed_ && shrunk_) {
+        t.SetLocalScale(restScale_);
+        shrunk_ = false;
+    }
     Graphic* graphic = targetGraphic.get();
     if (!graphic) return;
     graphic->SetTint(!interactable_ ? disabledColor.rgba() : pressed_ ? pressedColor.rgba() : glm::vec4(1));
