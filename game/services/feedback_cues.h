@@ -8,7 +8,8 @@
 
 namespace Client::Services {
 
-// How the game answers one gameplay milestone: a sound and, optionally, a vibration pulse. A cue can ask
+// How the game answers one gameplay milestone: a sound and, optionally, a vibration pulse, a camera shake
+// and a flash of the screen. A cue can ask
 // for a field of the event to equal a text (`field` = `equals`) or to be above another field (`field` >
 // `above`, both numbers).
 struct FeedbackCue {
@@ -23,6 +24,9 @@ struct FeedbackCue {
     std::string vibration;  // the pulse's name in the report; empty for none
     float vibrationStrength = 0.6f;
     float vibrationSeconds = 0.05f;
+    float shake = 0;  // world units; 0 for none
+    float shakeSeconds = 0.25f;
+    bool flash = false;
 
     static void Reflect(engine::FieldList<FeedbackCue>& f) {
         f.Add("event", &FeedbackCue::event)
@@ -35,7 +39,10 @@ struct FeedbackCue {
             .Add("pitchVariation", &FeedbackCue::pitchVariation)
             .Add("vibration", &FeedbackCue::vibration)
             .Add("vibrationStrength", &FeedbackCue::vibrationStrength)
-            .Add("vibrationSeconds", &FeedbackCue::vibrationSeconds);
+            .Add("vibrationSeconds", &FeedbackCue::vibrationSeconds)
+            .Add("shake", &FeedbackCue::shake)
+            .Add("shakeSeconds", &FeedbackCue::shakeSeconds)
+            .Add("flash", &FeedbackCue::flash);
     }
 
     bool Matches(const engine::TimelineEvent& e) const;

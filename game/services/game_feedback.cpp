@@ -1,9 +1,12 @@
 #include "game/services/game_feedback.h"
 
 #include "engine/audio/audio.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
+#include "framework/links/scene_link_registrator.h"
 #include "game/services/feedback_settings.h"
+#include "game/ui/ui_feel.h"
 
 namespace Client::Services {
 
@@ -27,6 +30,10 @@ void GameFeedback::Answer(const engine::TimelineEvent& e) {
                                  .pitchVariation = cue->pitchVariation});
     if (auto* haptics = engine().Find<engine::Haptics>(); haptics && !cue->vibration.empty())
         haptics->Pulse(cue->vibration, cue->vibrationStrength, cue->vibrationSeconds);
+    if (auto* brain = engine().Find<engine::CameraBrain>(); brain && cue->shake > 0)
+        brain->Shake(cue->shake, cue->shakeSeconds);
+    if (cue->flash)
+        if (auto* flash = Kestrum::SceneLinkRegistrator::GetLink<Ui::UiFlash>()) flash->Flash();
 }
 
 }  // namespace Client::Services

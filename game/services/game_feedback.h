@@ -8,9 +8,10 @@
 
 namespace Client::Services {
 
-// Answers the gameplay milestones on the engine's timeline with the sounds and vibrations of its cue table,
-// plays the music, and applies the player's stored feedback switches. It lives on the level loop, which
-// stays for the whole process, because a timeline keeps its listeners for as long as it exists.
+// Answers the gameplay milestones on the engine's timeline with the sounds, vibrations, camera shakes and
+// screen flashes of its cue table, plays the music, and applies the player's stored feedback switches. It
+// lives on the level loop, which stays for the whole process, because a timeline keeps its listeners for as
+// long as it exists.
 class GameFeedback final : public engine::Component {
 public:
     engine::Ref<FeedbackCues> _cues;

@@ -5,10 +5,13 @@
 #include <sstream>
 
 #include "engine/audio/audio.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/haptics/haptics.h"
 #include "engine/report/timeline.h"
+#include "engine/ui/ui_image.h"
 #include "game/services/feedback_settings.h"
 #include "game/services/game_feedback.h"
+#include "game/ui/ui_feel.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -24,6 +27,7 @@ protected:
         audio_ = &engine_.Add(
             std::make_unique<engine::Audio>(engine_.time(), kContent, std::make_unique<engine::SilentOutput>()));
         haptics_ = &engine_.Add(std::make_unique<engine::Haptics>());
+        brain_ = &engine_.Add(std::make_unique<engine::CameraBrain>());
         std::ifstream in(kContent + "/feedback/FeedbackCues.asset.json");
         std::stringstream text;
         text << in.rdbuf();
@@ -33,6 +37,9 @@ protected:
         auto& cues = content_->Load<Client::Services::FeedbackCues>("feedback/FeedbackCues.asset.json");
         StartScene("Feedback", [&](engine::Scene& scene) {
             scene.CreateObject("LevelLoop").AddComponent<Client::Services::GameFeedback>()._cues = &cues;
+            auto& overlay = scene.CreateObject("Flash");
+            flashImage_ = &overlay.AddComponent<engine::UiImage>();
+            overlay.AddComponent<Client::Ui::UiFlash>()._graphic = flashImage_;
         });
     }
     // What one recorded event made heard and felt: {"sounds": {...}, "vibrations": {...}}, new counts only.
@@ -51,6 +58,8 @@ protected:
     engine::Timeline* timeline_ = nullptr;
     engine::Audio* audio_ = nullptr;
     engine::Haptics* haptics_ = nullptr;
+    engine::CameraBrain* brain_ = nullptr;
+    engine::UiImage* flashImage_ = nullptr;
 };
 
 TEST_F(GameFeedbackTest, EachMilestoneSoundsAndVibratesAsTheCueTableSays) {
@@ -88,6 +97,24 @@ TEST_F(GameFeedbackTest, EachMilestoneSoundsAndVibratesAsTheCueTableSays) {
         EXPECT_EQ(Answer(c.event, c.fields), (Json{{"sounds", c.sounds}, {"vibrations", c.vibrations}}));
     }
     EXPECT_TRUE(Problems().empty()) << "every sound the table names exists: " << ::testing::PrintToString(Problems());
+}
+
+TEST_F(GameFeedbackTest, StrikesAndTheBossHitShakeTheCameraAndGateChangesFlashTheScreen) {
+    Start();
+    Answer("coin", Json::object());
+    EXPECT_FALSE(brain_->shaking());
+    Answer("ball-strength", {{"value", 40}});
+    EXPECT_TRUE(brain_->shaking());
+    StepSeconds(1);
+    EXPECT_FALSE(brain_->shaking());
+    Answer("boss-fall", Json::object());
+    EXPECT_TRUE(brain_->shaking());
+
+    EXPECT_EQ(flashImage_->color.a, 0);
+    Answer("gate", {{"before", 3}, {"after", 1}});
+    EXPECT_GT(flashImage_->color.a, 0.3f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(flashImage_->color.a, 0) << "the flash fades out";
 }
 
 TEST_F(GameFeedbackTest, TheMusicStartsWithTheLoopAndTheStoredSwitchesApplyFromTheStart) {
