@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/haptics/haptics.h"
 #include "framework/links/scene_link_registrator.h"
 #include "game/services/feedback_settings.h"
@@ -12,7 +13,10 @@ namespace Client::Services {
 
 void GameFeedback::Awake() {
     ApplyFeedbackSettings(engine());
-    if (auto* timeline = engine().Find<engine::Timeline>()) {
+    if (!_cues)
+        engine::log::Error("GameFeedback on '{}' has no cue table (_cues): gameplay milestones stay silent",
+                           sceneObject().name());
+    else if (auto* timeline = engine().Find<engine::Timeline>()) {
         engine::Ref<GameFeedback> self(this);
         timeline->Listen([self](const engine::TimelineEvent& e) {
             if (GameFeedback* feedback = self.get(); feedback && feedback->isActiveAndEnabled()) feedback->Answer(e);
