@@ -23,8 +23,14 @@ SdlMixerOutput::SdlMixerOutput(int voices) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("no audio device: " + reason);
     }
+    // The device may change the rate and channel count (sounds are converted to them), not the sample format.
     Uint16 format = 0;
     Mix_QuerySpec(&rate_, &format, &channels_);
+    if (format != AUDIO_S16SYS) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error("the audio device does not take 16-bit samples");
+    }
     Mix_AllocateChannels(voices);
 }
 
