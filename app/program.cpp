@@ -4,10 +4,11 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
-#include <fstream>
 
 #include "app/run_report.h"
 #include "app/services.h"
+#include "engine/content/content_error.h"
+#include "engine/content/json_text.h"
 #include "engine/core/log.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
@@ -60,16 +61,11 @@ int Program::Run() {
 
 bool Program::LoadContent() {
     const std::filesystem::path game = std::filesystem::path(options_.content) / "game.json";
-    std::ifstream in(game);
-    if (!in) {
-        engine::log::Error("cannot read {}: the content folder needs it to name the first scene", game.string());
-        return false;
-    }
     engine::Json doc;
     try {
-        doc = engine::Json::parse(in);
-    } catch (const engine::Json::parse_error& e) {
-        engine::log::Error("{} is not valid JSON: {}", game.string(), e.what());
+        doc = engine::ParseJsonText(engine::ReadTextFile(game.string(), game.string()), game.string());
+    } catch (const engine::ContentError& e) {
+        engine::log::Error("{} (the content folder needs it to name the first scene)", e.what());
         return false;
     }
     if (!doc.is_object() || !doc.contains("firstScene") || !doc["firstScene"].is_string()) {

@@ -84,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
               Scene(R"({"name": "A"}, {"name": "B", "components": [{"$type": "TestSpin", "speed": 1, )"
                     R"("ids": [], "speed": 2}]})")}},
             "scenes/Level.scene.json: /objects/1/components/0/speed: the key \"speed\" is given twice"},
+        BadContent{"NumberTooLarge",
+                   {{"content/scenes/Level.scene.json", SpinWith("\"ids\": [1,\n 2e400])")}},
+                   "scenes/Level.scene.json: /objects/0/components/0/ids/1: number out of range: 2e400 (at line "
+                   "2, column 6)"},
         BadContent{"UnknownType",
                    {{"content/scenes/Level.scene.json", Scene(R"({"components": [{"$type": "Nope"}]})")}},
                    "scenes/Level.scene.json: /objects/0/components/0/$type: unknown type \"Nope\""},
