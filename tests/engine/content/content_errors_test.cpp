@@ -7,6 +7,7 @@
 
 #include "content_types.h"
 #include "engine/content/content_database.h"
+#include "engine/content/json_text.h"
 
 namespace {
 
@@ -68,6 +69,22 @@ TEST_P(ContentErrors, FailWithOneMessageNamingFilePlaceAndProblem) {
     EXPECT_EQ(test::Spin::live, spins);
     EXPECT_EQ(test::Skin::live, skins);
     EXPECT_EQ(test::Marker::live, markers);
+}
+
+TEST(ContentLimits, AFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
+    TempContent content;
+    content.Write("content/scenes/Level.scene.json", Scene(""));
+    fs::resize_file(content.root() / "scenes/Level.scene.json", engine::kMaxContentFileBytes + 1);
+    engine::ContentDatabase db(content.root());
+    try {
+        db.BuildScene("Level");
+        FAIL() << "loaded";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "scenes/Level.scene.json: is " +
+                                             std::to_string(engine::kMaxContentFileBytes + 1) +
+                                             " bytes, more than the limit of " +
+                                             std::to_string(engine::kMaxContentFileBytes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
