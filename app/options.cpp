@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -43,6 +45,22 @@ CLI::Validator FiniteNumber(double low, double high, bool lowExcluded = false) {
         "NUMBER");
 }
 
+// A settings file the program can make or open: not a folder, in a folder that exists and can be written.
+// The store itself would take a folder it cannot open for a damaged file.
+CLI::Validator SettingsFile() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            namespace fs = std::filesystem;
+            std::error_code error;
+            if (fs::is_directory(text, error)) return "'" + text + "' is a folder, not a settings file";
+            const fs::path folder = fs::path(text).has_parent_path() ? fs::path(text).parent_path() : ".";
+            if (!fs::is_directory(folder, error)) return "the folder '" + folder.string() + "' does not exist";
+            if (access(folder.c_str(), W_OK) != 0) return "the folder '" + folder.string() + "' cannot be written";
+            return {};
+        },
+        "FILE");
+}
+
 }  // namespace
 
 std::variant<Options, int> ParseOptions(int argc, char** argv) {
@@ -51,7 +69,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     std::string window;
     cli.add_flag("--headless", o.headless, "Run without a window (the default when there is no display)");
     cli.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
-    cli.add_option("--save", o.save, "Settings store file");
+    cli.add_option("--save", o.save, "Settings store file")->check(SettingsFile());
     cli.add_option("--analytics", o.analytics, "Analytics events file (JSON lines)");
     constexpr uint64_t kLargest = std::numeric_limits<uint64_t>::max();
     cli.add_option("--seed", o.seed, "Seed of the random source")->check(WholeNumber(0, kLargest));

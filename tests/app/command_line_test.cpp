@@ -48,6 +48,10 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         {"negative frame", "--headless --input " + d + "/negative_frame.json", "\"frame\""},
         {"unknown field", "--headless --input " + d + "/unknown_field.json", "when"},
         {"swipe with one number", "--headless --input " + d + "/bad_swipe.json", "[x, y]"},
+        {"save file is a folder", "--headless --save " + d, "--save: '" + d + "' is a folder"},
+        {"save folder missing", "--headless --save " + d + "/absent/s.db", "/absent' does not exist"},
+        // Root may write anywhere: then the store itself refuses the folder, with the same clear line.
+        {"save folder not writable", "--headless --save /proc/s.db", "/proc"},
         {"content folder without game.json", "--headless --frames 1 --content " + d, "game.json"},
         {"game.json number too large", "--headless --frames 1 --content " + d + "/huge_game",
          "huge_game/game.json: /x: number out of range: 1e999 (at line 1, column 30)"},
@@ -61,6 +65,10 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         EXPECT_LT(result.exitCode, 128) << "must not die of a signal: " << result.output;
         EXPECT_NE(result.output.find(run.expectedMessage), std::string::npos) << result.output;
     }
+    // Nothing in the folder was renamed or moved aside.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 
 TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
