@@ -7,6 +7,7 @@
 
 #include "app/run_report.h"
 #include "app/services.h"
+#include "app/stop_signals.h"
 #include "engine/content/content_error.h"
 #include "engine/content/json_text.h"
 #include "engine/core/log.h"
@@ -27,6 +28,8 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    // First: the window's library then leaves its own handlers out, and a stop from here on saves.
+    CatchStopSignals();
     try {
         // A window when there is a display; an offscreen one when a headless run takes a screenshot.
         if (!options_.headless || options_.screenshot)
@@ -55,6 +58,8 @@ int Program::Run() {
         RunHeadless();
     else
         RunWindowed();
+    if (const int signal = StopSignal())
+        engine::log::Info("stopping on signal {} after frame {}", signal, engine_->time().frameCount);
     Shutdown();
     return 0;
 }
@@ -81,7 +86,7 @@ bool Program::Done() const {
     if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
     const auto* levels = Client::InitService::levelSystem();
     if (options_.levels && levels && levels->loadNextCount() >= *options_.levels) return true;
-    return engine_->quitRequested();
+    return engine_->quitRequested() || StopSignal() != 0;
 }
 
 void Program::RunHeadless() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "engine/settings/sqlite_settings_store.h"
 #include "run_kestrum.h"
 
 namespace {
@@ -61,6 +65,40 @@ TEST(HeadlessRun, AFirstSceneThatFailsToLoadIsReportedAndTheRunEndsWithAnError) 
     ASSERT_FALSE(report["errors"].empty());
     EXPECT_NE(report["errors"][0]["message"].get<std::string>().find("Broken.scene.json"), std::string::npos)
         << report["errors"].dump();
+}
+
+TEST(HeadlessRun, SigtermOrSigintFinishesTheFrameSavesWritesTheReportAndExits) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const auto dir = test::ScratchDir("stop_signal_" + std::to_string(signal));
+        const std::string save = (dir / "save.db").string(), report = (dir / "report.json").string();
+        const std::string content = std::string(KESTRUM_SOURCE_DIR) + "/content";
+        const std::string analytics = (dir / "e.jsonl").string();
+        const std::string binary = test::KestrumPath();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            freopen("/dev/null", "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "100000000", "--content",
+                  content.c_str(), "--save", save.c_str(), "--analytics", analytics.c_str(), "--report",
+                  report.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The analytics file is opened after the signals are caught: from then on a stop must save.
+        for (int i = 0; i < 1200 && !std::filesystem::exists(dir / "e.jsonl"); ++i) usleep(50'000);
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "died of signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const auto written = test::ReadJson(report);
+        EXPECT_LT(written["frames"].get<uint64_t>(), 100000000u);
+        // The focus-loss save reached the file: the player's record and money are stored.
+        engine::SqliteSettingsStore stored(save);
+        EXPECT_TRUE(stored.HasKey("money"));
+        EXPECT_TRUE(stored.HasKey("pm"));
+    }
 }
 
 }  // namespace
