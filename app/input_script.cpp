@@ -104,17 +104,27 @@ ScriptAction ReadAction(const Json& e, const std::string& where) {
 }  // namespace
 
 std::vector<ScriptAction> ReadInputScript(const std::string& path) {
+    std::string text;
+    try {
+        text = engine::ReadTextFile(path, "input script " + path);
+    } catch (const engine::ContentError& e) {
+        throw std::runtime_error(e.what());
+    }
+    return ReadInputScriptText(text, "input script " + path);
+}
+
+std::vector<ScriptAction> ReadInputScriptText(std::string_view text, const std::string& origin) {
     engine::Json doc;
     try {
-        doc = engine::ParseJsonText(engine::ReadTextFile(path, "input script " + path), "input script " + path);
+        doc = engine::ParseJsonText(text, origin);
     } catch (const engine::ContentError& e) {
         throw std::runtime_error(e.what());
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
-        throw std::runtime_error("input script " + path + " must be an object with an \"events\" array");
+        throw std::runtime_error(origin + " must be an object with an \"events\" array");
     std::vector<ScriptAction> actions;
     for (size_t i = 0; i < doc["events"].size(); ++i)
-        actions.push_back(ReadAction(doc["events"][i], "input script " + path + ", event " + std::to_string(i)));
+        actions.push_back(ReadAction(doc["events"][i], origin + ", event " + std::to_string(i)));
     return actions;
 }
 
