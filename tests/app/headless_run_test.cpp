@@ -197,4 +197,26 @@ TEST(HeadlessRun, ASaveLockedByAnotherProgramIsWaitedForAndKept) {
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
 }
 
+TEST(HeadlessRun, ManyRunsAtOnceOnOneSaveAllSaveAndNothingIsTakenForDamaged) {
+    const auto dir = test::ScratchDir("shared_save");
+    StoreRaw(dir / "save.db", "INSERT INTO settings VALUES ('money', 70), ('level', 1)");
+    const std::string each = test::KestrumPath() + " --headless --frames 40 --content " + std::string(KESTRUM_SOURCE_DIR) +
+                       "/content --save " + (dir / "save.db").string() + " --analytics " +
+                       (dir / "e.jsonl").string();
+    std::string all;
+    for (int i = 0; i < 6; ++i)
+        all += each + " --report " + (dir / ("r" + std::to_string(i) + ".json")).string() + " & ";
+    const auto run = test::RunCommand("{ " + all + "wait; }");
+    EXPECT_EQ(run.output.find("could not be flushed"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("cannot be opened"), std::string::npos) << run.output;
+    for (int i = 0; i < 6; ++i) {
+        const auto report = test::ReadJson(dir / ("r" + std::to_string(i) + ".json"));
+        EXPECT_EQ(report["money"], 70) << i;
+        EXPECT_EQ(report["level"]["index"], 1) << i;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_EQ(engine::SqliteSettingsStore(dir / "save.db").GetInt("money"), 70);
+}
+
 }  // namespace
