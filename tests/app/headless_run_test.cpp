@@ -200,9 +200,9 @@ TEST(HeadlessRun, ASaveLockedByAnotherProgramIsWaitedForAndKept) {
 TEST(HeadlessRun, ManyRunsAtOnceOnOneSaveAllSaveAndNothingIsTakenForDamaged) {
     const auto dir = test::ScratchDir("shared_save");
     StoreRaw(dir / "save.db", "INSERT INTO settings VALUES ('money', 70), ('level', 1)");
-    const std::string each = test::KestrumPath() + " --headless --frames 40 --content " + std::string(KESTRUM_SOURCE_DIR) +
-                       "/content --save " + (dir / "save.db").string() + " --analytics " +
-                       (dir / "e.jsonl").string();
+    const std::string each = test::KestrumPath() + " --headless --frames 40 --content " +
+                             std::string(KESTRUM_SOURCE_DIR) + "/content --save " + (dir / "save.db").string() +
+                             " --analytics " + (dir / "e.jsonl").string();
     std::string all;
     for (int i = 0; i < 6; ++i)
         all += each + " --report " + (dir / ("r" + std::to_string(i) + ".json")).string() + " & ";
