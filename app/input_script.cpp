@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 namespace app {
@@ -11,6 +10,12 @@ namespace {
 
 using Json = nlohmann::json;
 using Type = engine::InputEvent::Type;
+
+// Far beyond any hand-written or recorded script, and small enough that reading one costs little.
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxScriptEvents = 100'000;
+// Ten minutes at 60 frames a second: longer than any hold or swipe a level needs.
+constexpr long long kMaxEventFrames = 36'000;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
@@ -25,8 +30,8 @@ glm::vec2 ReadPoint(const Json& j, const std::string& where, const char* key) {
 int ReadFrames(const Json& e, const std::string& where) {
     if (!e.contains("frames")) return 1;
     const Json& f = e["frames"];
-    if (!f.is_number_integer() || f.get<long long>() < 1 || f.get<long long>() > 1'000'000)
-        Fail(where, "\"frames\" must be a whole number from 1 to 1000000");
+    if (!f.is_number_integer() || f.get<long long>() < 1 || f.get<long long>() > kMaxEventFrames)
+        Fail(where, "\"frames\" must be a whole number from 1 to " + std::to_string(kMaxEventFrames));
     return f.get<int>();
 }
 
@@ -92,19 +97,29 @@ ScriptEvent ReadEvent(const Json& e, const std::string& where) {
 }  // namespace
 
 std::vector<ScriptEvent> ReadInputScript(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read input script " + path);
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read in chunks up to the limit, so neither a huge file nor an endless device is read whole.
+    std::string text, chunk(64 * 1024, '\0');
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            throw std::runtime_error("input script " + path + " is larger than the limit of " +
+                                     std::to_string(kMaxScriptBytes) + " bytes");
+    }
     Json doc;
     try {
-        doc = Json::parse(text.str());
+        doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw std::runtime_error("input script " + path + " is not valid JSON: " + e.what());
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         throw std::runtime_error("input script " + path + " must be an object with an \"events\" array");
+    if (doc["events"].size() > kMaxScriptEvents)
+        throw std::runtime_error("input script " + path + " has " + std::to_string(doc["events"].size()) +
+                                 " events, more than the limit of " + std::to_string(kMaxScriptEvents));
     std::vector<ScriptEvent> events;
+    events.reserve(doc["events"].size());
     for (size_t i = 0; i < doc["events"].size(); ++i)
         events.push_back(ReadEvent(doc["events"][i], "input script " + path + ", event " + std::to_string(i)));
     return events;

@@ -19,6 +19,11 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
     test::WriteFile(dir / "negative_frame.json", R"({"events": [{"frame": -2, "quit": true}]})");
     test::WriteFile(dir / "unknown_field.json", R"({"events": [{"frame": 2, "quit": true, "when": 1}]})");
     test::WriteFile(dir / "bad_swipe.json", R"({"events": [{"frame": 2, "swipe": [1], "frames": 3}]})");
+    test::WriteFile(dir / "long_swipe.json", R"({"events": [{"frame": 2, "swipe": [1, 1], "frames": 36001}]})");
+    std::string manyEvents = R"({"events": [{"frame": 1, "quit": true})";
+    for (int i = 0; i < 100'000; ++i) manyEvents += R"(, {"frame": 1, "quit": true})";
+    test::WriteFile(dir / "many_events.json", manyEvents + "]}");
+    test::WriteFile(dir / "huge.json", R"({"events": [)" + std::string(4 * 1024 * 1024, ' ') + "]}");
     const std::string d = dir.string();
     const std::vector<BadRun> runs = {
         {"unknown option", "--headless --fly", "--fly"},
@@ -33,6 +38,11 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         {"negative frame", "--headless --input " + d + "/negative_frame.json", "\"frame\""},
         {"unknown field", "--headless --input " + d + "/unknown_field.json", "when"},
         {"swipe with one number", "--headless --input " + d + "/bad_swipe.json", "[x, y]"},
+        {"swipe longer than the limit", "--headless --input " + d + "/long_swipe.json", "from 1 to 36000"},
+        {"more events than the limit", "--headless --input " + d + "/many_events.json",
+         "many_events.json has 100001 events, more than the limit of 100000"},
+        {"script larger than the limit", "--headless --input " + d + "/huge.json",
+         "huge.json is larger than the limit of 4194304 bytes"},
         {"content folder without game.json", "--headless --frames 1 --content " + d, "game.json"},
     };
     for (const auto& run : runs) {
