@@ -36,7 +36,7 @@ void LevelLoopSystem::Store() {
 }
 
 void LevelLoopSystem::LoadNext() {
-    ++loadNextCount_;
+    ++_loadNextCount;
     ++_currentLevel;
     if (LoadSceneOf(_currentLevel)) Store();
 }
