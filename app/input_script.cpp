@@ -1,14 +1,16 @@
 #include "app/input_script.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <cmath>
 #include <stdexcept>
+
+#include "engine/content/content_error.h"
+#include "engine/content/json_text.h"
 
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = engine::Json;
 using Type = engine::InputEvent::Type;
 
 // Far beyond any hand-written or recorded script, and small enough that reading one costs little.
@@ -22,8 +24,9 @@ constexpr long long kMaxEventFrames = 36'000;
 }
 
 glm::vec2 ReadPoint(const Json& j, const std::string& where, const char* key) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        Fail(where, std::string("\"") + key + "\" must be [x, y]");
+    auto coordinate = [](const Json& c) { return c.is_number() && std::abs(c.get<double>()) <= 1e6; };
+    if (!j.is_array() || j.size() != 2 || !coordinate(j[0]) || !coordinate(j[1]))
+        Fail(where, std::string("\"") + key + "\" must be [x, y], each within +-1000000");
     return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -97,31 +100,31 @@ ScriptEvent ReadEvent(const Json& e, const std::string& where) {
 }  // namespace
 
 std::vector<ScriptEvent> ReadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read input script " + path);
-    // Read in chunks up to the limit, so neither a huge file nor an endless device is read whole.
-    std::string text, chunk(64 * 1024, '\0');
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes)
-            throw std::runtime_error("input script " + path + " is larger than the limit of " +
-                                     std::to_string(kMaxScriptBytes) + " bytes");
+    std::string text;
+    try {
+        text = engine::ReadTextFile(path, "input script " + path, kMaxScriptBytes);
+    } catch (const engine::ContentError& e) {
+        throw std::runtime_error(e.what());
     }
+    return ReadInputScriptText(text, "input script " + path);
+}
+
+std::vector<ScriptEvent> ReadInputScriptText(std::string_view text, const std::string& origin) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error("input script " + path + " is not valid JSON: " + e.what());
+        doc = engine::ParseJsonText(text, origin);
+    } catch (const engine::ContentError& e) {
+        throw std::runtime_error(e.what());
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
-        throw std::runtime_error("input script " + path + " must be an object with an \"events\" array");
+        throw std::runtime_error(origin + " must be an object with an \"events\" array");
     if (doc["events"].size() > kMaxScriptEvents)
-        throw std::runtime_error("input script " + path + " has " + std::to_string(doc["events"].size()) +
+        throw std::runtime_error(origin + " has " + std::to_string(doc["events"].size()) +
                                  " events, more than the limit of " + std::to_string(kMaxScriptEvents));
     std::vector<ScriptEvent> events;
     events.reserve(doc["events"].size());
     for (size_t i = 0; i < doc["events"].size(); ++i)
-        events.push_back(ReadEvent(doc["events"][i], "input script " + path + ", event " + std::to_string(i)));
+        events.push_back(ReadEvent(doc["events"][i], origin + ", event " + std::to_string(i)));
     return events;
 }
 

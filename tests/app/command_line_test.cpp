@@ -19,6 +19,12 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
     test::WriteFile(dir / "negative_frame.json", R"({"events": [{"frame": -2, "quit": true}]})");
     test::WriteFile(dir / "unknown_field.json", R"({"events": [{"frame": 2, "quit": true, "when": 1}]})");
     test::WriteFile(dir / "bad_swipe.json", R"({"events": [{"frame": 2, "swipe": [1], "frames": 3}]})");
+    test::WriteFile(dir / "huge_frame.json", R"({"events": [{"frame": 1e999, "quit": true}]})");
+    test::WriteFile(dir / "huge_point.json", R"({"events": [{"frame": 1, "tap": [1e300, 0]}]})");
+    test::WriteFile(dir / "huge_game" / "game.json", R"({"firstScene":"Boot","x":1e999})");
+    test::WriteFile(dir / "huge_scene" / "game.json", R"({"firstScene":"Level"})");
+    test::WriteFile(dir / "huge_scene" / "scenes" / "Level.scene.json",
+                    R"({"objects": [{"name": "A", "position": [0, -1e999, 0]}]})");
     test::WriteFile(dir / "long_swipe.json", R"({"events": [{"frame": 2, "swipe": [1, 1], "frames": 36001}]})");
     std::string manyEvents = R"({"events": [{"frame": 1, "quit": true})";
     for (int i = 0; i < 100'000; ++i) manyEvents += R"(, {"frame": 1, "quit": true})";
@@ -29,9 +35,18 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         {"unknown option", "--headless --fly", "--fly"},
         {"frame time out of range", "--headless --dt 0", "--dt"},
         {"frames not a number", "--headless --frames many", "--frames"},
+        {"frame time NaN", "--headless --dt nan", "--dt: expected a finite number from 0.0001 to 1, got 'nan'"},
+        {"seconds NaN", "--headless --seconds nan", "--seconds: expected a finite number above 0, got 'nan'"},
+        {"seconds infinite", "--headless --seconds inf", "got 'inf'"},
+        {"frames beyond the largest", "--headless --frames 18446744073709551616", "got '18446744073709551616'"},
+        {"levels beyond the largest", "--headless --levels 2147483648", "--levels: expected a whole number"},
+        {"negative seed", "--headless --seed -1", "--seed: expected a whole number"},
         {"bad window size", "--headless --window 12x", "--window"},
         {"missing script", "--headless --input " + d + "/absent.json", "absent.json"},
-        {"malformed script", "--headless --input " + d + "/broken.json", "not valid JSON"},
+        {"malformed script", "--headless --input " + d + "/broken.json", "broken.json: malformed JSON at line 1"},
+        {"script number too large", "--headless --input " + d + "/huge_frame.json",
+         "huge_frame.json: /events/0/frame: number out of range: 1e999 (at line 1, column 27)"},
+        {"script point too far", "--headless --input " + d + "/huge_point.json", "within +-1000000"},
         {"script without events", "--headless --input " + d + "/no_events.json", "\"events\""},
         {"two actions in one event", "--headless --input " + d + "/two_actions.json", "two actions"},
         {"unknown key", "--headless --input " + d + "/bad_key.json", "F99"},
@@ -42,8 +57,16 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         {"more events than the limit", "--headless --input " + d + "/many_events.json",
          "many_events.json has 100001 events, more than the limit of 100000"},
         {"script larger than the limit", "--headless --input " + d + "/huge.json",
-         "huge.json is larger than the limit of 4194304 bytes"},
+         "huge.json: is 4194318 bytes, more than the limit of 4194304"},
+        {"save file is a folder", "--headless --save " + d, "--save: '" + d + "' is a folder"},
+        {"save folder missing", "--headless --save " + d + "/absent/s.db", "/absent' does not exist"},
+        // Root may write anywhere: then the store itself refuses the folder, with the same clear line.
+        {"save folder not writable", "--headless --save /proc/s.db", "/proc"},
         {"content folder without game.json", "--headless --frames 1 --content " + d, "game.json"},
+        {"game.json number too large", "--headless --frames 1 --content " + d + "/huge_game",
+         "huge_game/game.json: /x: number out of range: 1e999 (at line 1, column 30)"},
+        {"scene number too large", "--headless --frames 1 --content " + d + "/huge_scene",
+         "scenes/Level.scene.json: /objects/0/position/1: number out of range: -1e999 (at line 1, column 49)"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.name);
@@ -52,6 +75,10 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         EXPECT_LT(result.exitCode, 128) << "must not die of a signal: " << result.output;
         EXPECT_NE(result.output.find(run.expectedMessage), std::string::npos) << result.output;
     }
+    // Nothing in the folder was renamed or moved aside.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 
 TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
