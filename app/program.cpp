@@ -11,8 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
-#include "game/phases/debug_mode.h"
-#include "game/services/init_service.h"
+#include "game/install.h"
 
 namespace app {
 namespace {
@@ -35,7 +34,7 @@ int Program::Run() {
                                                                              .vsync = !options_.headless});
         engine_ = std::make_unique<engine::Engine>(options_.seed);
         InstallServices(*engine_, options_, window_.get());
-        if (options_.debug) engine_->Add(std::make_unique<Client::DebugMode>());
+        Client::Install(*engine_, {.debug = options_.debug});
         if (options_.input) script_.emplace(ReadInputScript(*options_.input), SceneTargets(*engine_));
     } catch (const std::exception& e) {
         engine::log::Error("{}", e.what());
@@ -83,8 +82,10 @@ bool Program::Done() const {
     const engine::Time& t = engine_->time();
     if (options_.frames && t.frameCount >= *options_.frames) return true;
     if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
-    const auto* levels = Client::InitService::levelSystem();
-    if (options_.levels && levels && levels->loadNextCount() >= *options_.levels) return true;
+    if (options_.levels) {
+        const auto finished = engine_->Get<engine::RunReport>().levelsFinished();
+        if (finished && *finished >= static_cast<uint64_t>(*options_.levels)) return true;
+    }
     return engine_->quitRequested();
 }
 
@@ -115,15 +116,9 @@ void Program::RunWindowed() {
 
 void Program::Shutdown() {
     engine_->DeliverFocus(false);
-    engine::SettingsStore& settings = engine_->Get<engine::SettingsStore>();
-    settings.Flush();
+    engine_->Get<engine::SettingsStore>().Flush();
     engine::Json report = EngineReport(*engine_);
     engine_->Get<engine::RunReport>().WriteSections(report);
-    report["settings"] = engine::SettingsToJson(settings);
-    const Client::Money* money = Client::InitService::money();
-    report["money"] = money ? money->amount() : 0;
-    const auto* levels = Client::InitService::levelSystem();
-    report["level"] = {{"index", levels ? levels->currentIndex() : 0}, {"number", levels ? levels->currentNumber() : 1}};
     if (options_.report) WriteReport(report, *options_.report);
 }
 
