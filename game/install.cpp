@@ -10,17 +10,17 @@ void Install(engine::Engine& engine, const InstallOptions& options) {
     if (options.debug) engine.Add(std::make_unique<DebugMode>());
     auto& report = engine.Get<engine::RunReport>();
     // Before the first InitService has run there is no money record and no level loop: the first-run values.
-    report.AddSection("money", [] {
-        const Money* money = InitService::money();
+    report.AddSection("money", [&engine] {
+        const Money* money = InitService::money(engine);
         return engine::Json(money ? money->amount() : 0);
     });
-    report.AddSection("level", [] {
-        const auto* levels = InitService::levelSystem();
+    report.AddSection("level", [&engine] {
+        const auto* levels = InitService::levelSystem(engine);
         return engine::Json{{"index", levels ? levels->currentIndex() : 0},
                             {"number", levels ? levels->currentNumber() : 1}};
     });
-    report.SetLevelsFinished([] {
-        const auto* levels = InitService::levelSystem();
+    report.SetLevelsFinished([&engine] {
+        const auto* levels = InitService::levelSystem(engine);
         return levels ? static_cast<uint64_t>(levels->loadNextCount()) : 0;
     });
 }

@@ -38,6 +38,7 @@ Engine::~Engine() {
     persistent_.reset();
     systems_.clear();
     while (!services_.empty()) services_.pop_back();
+    while (!singletons_.empty()) singletons_.pop_back();
 }
 
 void Engine::ThrowMissingService(const std::type_info& type) {
