@@ -35,6 +35,7 @@ int Program::Run() {
         engine_ = std::make_unique<engine::Engine>(options_.seed);
         InstallServices(*engine_, options_, window_.get());
         Client::Install(*engine_, {.debug = options_.debug});
+        if (options_.autoplay) engine::log::Warning("--autoplay: the built-in player is not built yet; nobody plays");
         if (options_.input) script_.emplace(ReadInputScript(*options_.input), SceneTargets(*engine_));
     } catch (const std::exception& e) {
         engine::log::Error("{}", e.what());

@@ -132,6 +132,7 @@ private:
     void TearDown(Scene& scene);
     // Disables, then destroys, every component of the trees that are going away.
     void Retire(const std::vector<SceneObject*>& roots);
+    void RetireComponents(const std::vector<Component*>& components);
     void SwitchScene(std::unique_ptr<Scene> next);
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose);
     void StopRoutinesBelow(SceneObject& object);
