@@ -28,6 +28,12 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--window", window, "Window size WxH, e.g. 540x960");
     cli.add_flag("--debug", o.debug, "Allow the debug window (F3)");
+    std::string checkDir;
+    auto* check = cli.add_option("--check-content", checkDir,
+                                 "Load every scene, template and data asset of DIR (default: --content), print "
+                                 "every error and exit non-zero if there is any")
+                      ->expected(0, 1)
+                      ->type_name("[DIR]");
     try {
         cli.parse(argc, argv);
         if (!window.empty()) {
@@ -39,6 +45,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
             o.windowWidth = w;
             o.windowHeight = h;
         }
+        if (check->count()) o.checkContent = checkDir.empty() ? o.content : checkDir;
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

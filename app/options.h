@@ -24,6 +24,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool debug = false;
+    std::optional<std::string> checkContent;  // the content folder to check instead of running
 };
 
 // The parsed options, or an exit code: 0 after --help, non-zero after a message for bad options.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <thread>
-#include <filesystem>
-#include <fstream>
 
+#include "app/content_check.h"
 #include "app/run_report.h"
 #include "app/services.h"
 #include "engine/core/log.h"
@@ -25,6 +25,7 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    if (options_.checkContent) return CheckContent(*options_.checkContent, std::cout);
     try {
         // A window when there is a display; an offscreen one when a headless run takes a screenshot.
         if (!options_.headless || options_.screenshot)
@@ -59,24 +60,14 @@ int Program::Run() {
 }
 
 bool Program::LoadContent() {
-    const std::filesystem::path game = std::filesystem::path(options_.content) / "game.json";
-    std::ifstream in(game);
-    if (!in) {
-        engine::log::Error("cannot read {}: the content folder needs it to name the first scene", game.string());
-        return false;
-    }
-    engine::Json doc;
+    std::string firstScene;
     try {
-        doc = engine::Json::parse(in);
-    } catch (const engine::Json::parse_error& e) {
-        engine::log::Error("{} is not valid JSON: {}", game.string(), e.what());
+        firstScene = ReadFirstScene(options_.content);
+    } catch (const std::exception& e) {
+        engine::log::Error("{}", e.what());
         return false;
     }
-    if (!doc.is_object() || !doc.contains("firstScene") || !doc["firstScene"].is_string()) {
-        engine::log::Error("{} must be an object with \"firstScene\": the name of the first scene", game.string());
-        return false;
-    }
-    return engine_->LoadSceneNow(doc["firstScene"].get<std::string>());
+    return engine_->LoadSceneNow(firstScene);
 }
 
 bool Program::Done() const {
