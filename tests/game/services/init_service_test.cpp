@@ -61,6 +61,27 @@ protected:
     SpySave spy_{store_->writes};
 };
 
+// A second engine in the process finds nothing set up: its first InitService reads its own store.
+TEST_F(StartUp, EachEngineSetsUpItsOwnServices) {
+    StartFirstScene();
+    InitService::money(engine_)->Add(5);
+
+    engine::Engine other;
+    auto store = std::make_unique<engine::MemorySettingsStore>();
+    store->SetInt("money", 70);
+    other.Add<engine::SettingsStore>(std::move(store));
+    auto scene = std::make_unique<engine::Scene>("Other");
+    scene->CreateObject("Services").AddComponent<InitService>()._levelSystemTemplate = loop_;
+    other.StartScene(std::move(scene));
+
+    ASSERT_NE(InitService::money(other), nullptr);
+    EXPECT_EQ(InitService::money(other)->amount(), 70);
+    EXPECT_EQ(InitService::money(engine_)->amount(), 5);
+    EXPECT_NE(InitService::levelSystem(other), InitService::levelSystem(engine_));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::Money>(other), InitService::money(other));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::Money>(engine_), InitService::money(engine_));
+}
+
 TEST_F(StartUp, FirstRunStartsFromNothing) {
     InitService& services = StartFirstScene();
     ASSERT_NE(InitService::money(engine_), nullptr);
