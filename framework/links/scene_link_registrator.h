@@ -42,8 +42,6 @@ public:
     std::vector<engine::Ref<engine::Object>> _typeLinks;
     std::vector<NamedLink> _namedLinks;
 
-    // The links of one engine are shared by all its scenes and last as long as it does.
-
     // The first published object that is a T, or null.
     template <class T>
     static T* GetLink(engine::Engine& engine) {
