@@ -1,12 +1,13 @@
 #include "app/content_check.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/content/content_database.h"
+#include "engine/content/content_error.h"
 #include "engine/content/content_path.h"
+#include "engine/content/json_text.h"
 #include "engine/core/json.h"
 
 namespace app {
@@ -34,17 +35,15 @@ void LoadFile(engine::ContentDatabase& database, const std::string& contentPath)
 }  // namespace
 
 std::string ReadFirstScene(const std::filesystem::path& contentRoot) {
-    const std::filesystem::path game = contentRoot / "game.json";
-    std::ifstream in(game);
-    if (!in) throw std::runtime_error("cannot read " + game.string() + ": the content folder needs it to name the first scene");
+    const std::string game = (contentRoot / "game.json").string();
     engine::Json doc;
     try {
-        doc = engine::Json::parse(in);
-    } catch (const engine::Json::parse_error& e) {
-        throw std::runtime_error(game.string() + " is not valid JSON: " + e.what());
+        doc = engine::ParseJsonText(engine::ReadTextFile(game, game), game);
+    } catch (const engine::ContentError& e) {
+        throw std::runtime_error(std::string(e.what()) + " (the content folder needs it to name the first scene)");
     }
     if (!doc.is_object() || !doc.contains("firstScene") || !doc["firstScene"].is_string())
-        throw std::runtime_error(game.string() + " must be an object with \"firstScene\": the name of the first scene");
+        throw std::runtime_error(game + " must be an object with \"firstScene\": the name of the first scene");
     return doc["firstScene"].get<std::string>();
 }
 

@@ -8,6 +8,7 @@
 #include "app/content_check.h"
 #include "app/run_report.h"
 #include "app/services.h"
+#include "app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
@@ -26,6 +27,8 @@ Program::~Program() {
 
 int Program::Run() {
     if (options_.checkContent) return CheckContent(*options_.checkContent, std::cout);
+    // First: the window's library then leaves its own handlers out, and a stop from here on saves.
+    CatchStopSignals();
     try {
         // A window when there is a display; an offscreen one when a headless run takes a screenshot.
         if (!options_.headless || options_.screenshot)
@@ -55,6 +58,8 @@ int Program::Run() {
         RunHeadless();
     else
         RunWindowed();
+    if (const int signal = StopSignal())
+        engine::log::Info("stopping on signal {} after frame {}", signal, engine_->time().frameCount);
     Shutdown();
     return 0;
 }
@@ -78,7 +83,7 @@ bool Program::Done() const {
         const auto finished = engine_->Get<engine::RunReport>().levelsFinished();
         if (finished && *finished >= static_cast<uint64_t>(*options_.levels)) return true;
     }
-    return engine_->quitRequested();
+    return engine_->quitRequested() || StopSignal() != 0;
 }
 
 void Program::RunHeadless() {

@@ -30,7 +30,7 @@ void InitService::SetUpPersistent(PersistentServices& services) {
     engine::SettingsStore& store = engine().Get<engine::SettingsStore>();
 
     services._money = std::make_unique<Money>(0);
-    services._money->SetAmount(store.GetInt(kMoneyKey, 0));
+    services._money->SetAmount(engine::ReadStoredInt(store, kMoneyKey, 0));
     SceneLinkRegistrator::AddLink(engine(), services._money.get());
 
     engine::SceneObject& loop = engine().Instantiate(_levelSystemTemplate->root());
