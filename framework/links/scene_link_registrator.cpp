@@ -39,19 +39,19 @@ engine::Polymorphic* SceneLinkRegistrator::FindNamed(engine::Engine& engine, con
 void SceneLinkRegistrator::Awake() {
     for (const auto& link : _typeLinks) {
         AddLink(engine(), link.get());
-        publishedTypeLinks_.push_back(link.get());
+        _publishedTypeLinks.push_back(link.get());
     }
     for (const NamedLink& named : _namedLinks) {
         AddNamedLink(engine(), named.name, named.link.get());
-        publishedNames_.push_back(named.name);
+        _publishedNames.push_back(named.name);
     }
 }
 
 void SceneLinkRegistrator::OnDestroy() {
-    for (engine::Polymorphic* link : publishedTypeLinks_) DelLink(engine(), link);
-    for (const std::string& name : publishedNames_) DelNamedLink(engine(), name);
-    publishedTypeLinks_.clear();
-    publishedNames_.clear();
+    for (engine::Polymorphic* link : _publishedTypeLinks) DelLink(engine(), link);
+    for (const std::string& name : _publishedNames) DelNamedLink(engine(), name);
+    _publishedTypeLinks.clear();
+    _publishedNames.clear();
 }
 
 KESTRUM_REGISTER(SceneLinkRegistrator, engine::Component, "SceneLinkRegistrator")
