@@ -32,6 +32,9 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     auto& timeline = engine.Add(std::make_unique<engine::Timeline>(engine.time()));
     report.AddSection("timeline", [&timeline] { return timeline.ReportJson(); });
     report.AddSection("timelineDropped", [&timeline] { return engine::Json(timeline.dropped()); });
+    // Written after the final flush, so it shows what the store holds at exit.
+    auto& settings = engine.Get<engine::SettingsStore>();
+    report.AddSection("settings", [&settings] { return engine::SettingsToJson(settings); });
     // Headless runs open no sound or haptic device, but count what would have played all the same.
     auto& audio = engine.Add(std::make_unique<engine::Audio>(
         engine.time(), options.content,

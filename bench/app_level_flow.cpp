@@ -48,7 +48,7 @@ struct Game {
     engine::Engine engine{1};
 };
 
-// One game per process: its services (money, level loop) are process-wide, like the program's.
+// One game for every benchmark of this program: it is started once, as the program starts it.
 Game& SharedGame() {
     static Game game;
     return game;
