@@ -37,7 +37,7 @@ void GameFeedback::Answer(const engine::TimelineEvent& e) {
     if (auto* brain = engine().Find<engine::CameraBrain>(); brain && cue->shake > 0)
         brain->Shake(cue->shake, cue->shakeSeconds);
     if (cue->flash)
-        if (auto* flash = Kestrum::SceneLinkRegistrator::GetLink<Ui::UiFlash>()) flash->Flash();
+        if (auto* flash = Kestrum::SceneLinkRegistrator::GetLink<Ui::UiFlash>(engine())) flash->Flash();
 }
 
 }  // namespace Client::Services

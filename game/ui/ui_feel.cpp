@@ -41,11 +41,11 @@ engine::Routine UiPunch::Swell() {
 
 void UiFlash::OnEnable() {
     SetAlpha(0);
-    Kestrum::SceneLinkRegistrator::AddLink(this);
+    Kestrum::SceneLinkRegistrator::AddLink(engine(), this);
 }
 
 void UiFlash::OnDisable() {
-    Kestrum::SceneLinkRegistrator::DelLink(this);
+    Kestrum::SceneLinkRegistrator::DelLink(engine(), this);
     running_ = {};
     SetAlpha(0);
 }

@@ -54,7 +54,7 @@ TEST_F(Labels, MoneyLabelFollowsEveryChangeAndCatchesUpWhenEnabledAgain) {
 
 TEST_F(Labels, MoneyLabelPunchesWhenCoinsArriveAndSettlesBack) {
     StartLevel();
-    Client::Money& money = *Client::InitService::money();
+    Client::Money& money = *Client::InitService::money(engine_);
     engine::TextLabel& text = AddLabel<UiMoney>("MoneyLabel");
     auto& punch = text.sceneObject().AddComponent<Client::Ui::UiPunch>();
     punch._scale = 1.5f;
