@@ -72,7 +72,7 @@ void Ball1::SetState(State state) {
     }
     if (_state == State::Move) Move_Exit();
     _state = state;
-    RecordMilestone(engine(), "ball-state", {{"state", EnumNames(state)[static_cast<size_t>(state)].second}});
+    RecordMilestone(engine(), "ball-state", {{"state", engine::EnumName(state)}});
 }
 
 void Ball1::JumpToPlatform(glm::vec3 point) {

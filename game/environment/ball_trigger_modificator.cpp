@@ -10,12 +10,6 @@
 namespace Client::Ball {
 namespace {
 
-const char* NameOf(auto value) {
-    for (const auto& [v, name] : EnumNames(value))
-        if (v == value) return name;
-    return "?";
-}
-
 int32_t ClampToBound(int64_t value, int32_t max) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::max(0, max)));
 }
@@ -50,8 +44,8 @@ void BallTriggerModificator::ApplyBuff(Ball1& ball, Method method, int32_t value
     const int32_t before = health.current();
     health.Reset(Apply(method, before, health.max(), value), health.max());
     RecordMilestone(ball.engine(), "gate",
-                    {{"method", NameOf(method)},
-                     {"work", NameOf(work)},
+                    {{"method", engine::EnumName(method)},
+                     {"work", engine::EnumName(work)},
                      {"value", value},
                      {"before", before},
                      {"after", health.current()}});
