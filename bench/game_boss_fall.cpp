@@ -48,6 +48,7 @@ void BM_BossFallFrame(benchmark::State& state) {
         if (!fall->shared.finished) continue;
         state.PauseTiming();
         Kestrum::SceneLinkRegistrator::DelLink(&fall->shared);
+        fall.reset();  // its scene withdraws its links before the next one publishes the same names
         fall = KnockDown(static_cast<int32_t>(state.range(0)));
         ++falls;
         state.ResumeTiming();
