@@ -28,6 +28,7 @@ void PlayerCharacter::Awake() {
     _scoreVariable = injector.GetInternalLink<IntVariable>("score");
     _scoreMaxVariable = injector.GetInternalLink<IntVariable>("score-max");
     _navMeshAgent = injector.GetInternalLink<engine::NavAgent>();
+    _uiArcSpan = injector.GetExternalLink<UiArcSpan>();
     _viewEvolutionData = injector.GetInternalLink<EvolutionData>("view-evolution-data");
     _playerSkinsModel = injector.GetExternalLink<PlayerSkinsModel>();
     if (_scoreMaxVariable->value <= 0)

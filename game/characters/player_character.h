@@ -24,6 +24,7 @@
 #include "game/characters/scale_bar_behaviour.h"
 #include "game/characters/view_behaviour.h"
 #include "game/services/player_skins_model.h"
+#include "game/ui/ui_arc_span.h"
 
 namespace Client::Characters {
 
@@ -100,6 +101,7 @@ private:
     Kestrum::Link<SharedObjectNs::BaseVariables::IntVariable> _scoreMaxVariable;
     Kestrum::Link<EvolutionData> _viewEvolutionData;
     Kestrum::Link<PlayerSkinsModel> _playerSkinsModel;
+    Kestrum::Link<UiArcSpan> _uiArcSpan;
     StateData _stateData;
     State _state = State::None;
 };

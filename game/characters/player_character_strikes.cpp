@@ -10,13 +10,15 @@ engine::Routine PlayerCharacter::DriveBallProcess() {
     _animator->CrossFade("Baseball Idle", kCrossFadeSeconds);
     // The stick is gone for the rest of the level.
     _joystick->sceneObject().SetActive(false);
+    _uiArcSpan->Show();
+    _uiArcSpan->Play();
     if (optionalObjects) {
         engine::SceneObject* part = nullptr;
         if (optionalObjects->TryFind("PutterSpine", part)) part->SetActive(false);
         if (optionalObjects->TryFind("bat", part)) part->SetActive(true);
     }
+    while (!_uiArcSpan->isCompleted()) co_await engine::NextFrame{};
     _animator->CrossFade("BaseballStrike", kCrossFadeSeconds);
-    co_return;
 }
 
 }  // namespace Client::Characters
