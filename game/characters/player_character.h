@@ -24,6 +24,7 @@
 #include "game/characters/scale_bar_behaviour.h"
 #include "game/characters/view_behaviour.h"
 #include "game/services/player_skins_model.h"
+#include "game/ui/ui_arc_span.h"
 
 namespace Client::Characters {
 
@@ -35,7 +36,7 @@ public:
 
     // The parameters of the second strike.
     struct StateData {
-        glm::vec3 vector1{0};                   // where the character walks before striking
+        glm::vec3 vector1{0};                    // where the character walks before striking
         std::function<void(int32_t)> callback1;  // receives the meter's zone; may be empty
     };
 
@@ -61,7 +62,8 @@ public:
     float GetScoreNormalized() const;
     bool CanOpenDoor() const { return GetScoreNormalized() > 0.7f; }
     void OnPickUpTriggerEnter(engine::Collider& collider);
-    void BeginDriveBall2(const glm::vec3& startPoint, const glm::vec3& endPoint, std::function<void(int32_t)> onComplete);
+    void BeginDriveBall2(const glm::vec3& startPoint, const glm::vec3& endPoint,
+                         std::function<void(int32_t)> onComplete);
 
     State state() const { return _state; }
     PickUpPutters::State pickUpPuttersState() const { return _pickUpPuttersState.state(); }
@@ -100,6 +102,7 @@ private:
     Kestrum::Link<SharedObjectNs::BaseVariables::IntVariable> _scoreMaxVariable;
     Kestrum::Link<EvolutionData> _viewEvolutionData;
     Kestrum::Link<PlayerSkinsModel> _playerSkinsModel;
+    Kestrum::Link<UiArcSpan> _uiArcSpan;
     StateData _stateData;
     State _state = State::None;
 };
