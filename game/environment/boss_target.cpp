@@ -8,7 +8,7 @@
 #include "framework/links/injector.h"
 #include "game/environment/boss.h"
 #include "game/services/milestones.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace Client::Environment {
 namespace {
