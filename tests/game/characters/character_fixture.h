@@ -112,12 +112,14 @@ protected:
             fx_ = &root.AddChild("LevelUp").AddComponent<engine::ParticleEffect>();
             fx_->playOnAwake = false;
             character_->_pickUpPuttersState._viewBehaviour._scaleUpFx = fx_;
-            for (engine::Object* o : std::initializer_list<engine::Object*>{character_, agent_, animator_, view_})
+            for (engine::Object* o :
+                 std::initializer_list<engine::Object*>{character_, agent_, animator_, view_})
                 shared_->_referenceVars.push_back({"", o});
 
             auto& links = s.CreateObject("Links").AddComponent<Kestrum::SceneLinkRegistrator>();
             links._typeLinks = {character_, joystick_, &skinsModel_, bar_, meter_};
-            links._namedLinks = {{"player", &root}, {"player-vcam", vcam_}, {"player-lobby-vcam", lobbyVcam_}};
+            links._namedLinks = {
+                {"player", &root}, {"player-vcam", vcam_}, {"player-lobby-vcam", lobbyVcam_}};
             if (tweak) tweak(s);
         });
     }
