@@ -10,8 +10,7 @@ namespace Client::Characters {
 // An agent's eyes for the player character: the first active object tagged `_targetTag` (the character's
 // root), seen while it stands within `_viewDistance` of `_seeker` on the ground plane. Held as a value var
 // of the agent's SharedObject; the character is looked up again whenever the one it knew is gone.
-class PlayerTargetFinder final : public engine::Polymorphic,
-                                 public Kestrum::Fsm2::Behaviours::Ai::IAiTargetFinder {
+class PlayerTargetFinder final : public engine::Polymorphic, public Kestrum::Fsm2::Behaviours::Ai::IAiTargetFinder {
 public:
     engine::Ref<engine::SceneObject> _seeker;  // the agent's own object
     std::string _targetTag = "Player";
