@@ -18,7 +18,8 @@ constexpr int kItems = 30;
 constexpr int kCreatures = 5;
 
 // The first level's lobby filled up to 30 items and 5 creatures, beyond the walking circle, with the stick
-// held and turning so that the character walks a small circle near its start and takes nothing.
+// held and turning so that the character walks a small circle near its start and takes nothing. The finger's
+// moves go straight into the input queue, as a real finger's arrive, so the harness allocates nothing.
 struct WalkingLobby {
     explicit WalkingLobby(bench::GameSession& game) : game(game) {
         engine::Engine& e = game.engine;

@@ -41,11 +41,10 @@ struct GameSession {
         }
         return longest;
     }
+    // Clicks in the next frame, as scripted input would.
     void Click(const char* button) {
-        const auto spot = engine::FindButton(engine, button);
-        if (!spot) throw std::runtime_error(std::string("no button ") + button);
-        engine.input().Push({.type = Type::PointerDown, .position = spot->centre});
-        engine.input().Push({.type = Type::PointerUp, .position = spot->centre});
+        if (!engine::FindButton(engine, button)) throw std::runtime_error(std::string("no button ") + button);
+        engine.injector().Perform(engine::ClickAction{button});
     }
     engine::Engine engine{1};
 };
