@@ -36,7 +36,8 @@ struct GameSession {
         for (int i = 0; i < count; ++i) {
             const auto start = Clock::now();
             engine.Step(1.f / 60);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            longest =
+                std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         return longest;
     }
