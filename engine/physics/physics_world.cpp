@@ -345,6 +345,7 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     rigid.setCollisionFlags(flags | (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
     rigid.setFlags(BT_DISABLE_WORLD_GRAVITY);
     rigid.setDamping(std::clamp(body.drag_, 0.f, 1.f), std::clamp(body.angularDrag_, 0.f, 1.f));
+    rigid.setFriction(std::max(0.f, body.friction_));
     if (kinematic)
         rigid.forceActivationState(DISABLE_DEACTIVATION);
     else
@@ -391,14 +392,17 @@ void PhysicsWorld::FollowTransforms() {
             }
         }
         const btTransform inverse = PoseOf(t).inverse();
-        for (ColliderState* s : std::vector<ColliderState*>(b->solids)) {
+        // Rescaling rebuilds a collider, which edits these lists: walk a copy, kept to reuse its room.
+        followed_.assign(b->solids.begin(), b->solids.end());
+        for (ColliderState* s : followed_) {
             if (!moved(*s) || rescaled(*s)) continue;
             const btTransform offset = inverse * ColliderPose(*s->collider);
             if (SamePose(offset, s->offset)) continue;
             s->offset = offset;
             b->dirty = true;
         }
-        for (ColliderState* s : std::vector<ColliderState*>(b->triggers))
+        followed_.assign(b->triggers.begin(), b->triggers.end());
+        for (ColliderState* s : followed_)
             if (moved(*s) && !rescaled(*s)) s->offset = inverse * ColliderPose(*s->collider);
     }
     for (auto& c : colliders_) {

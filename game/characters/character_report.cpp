@@ -1,0 +1,25 @@
+#include "game/characters/character_report.h"
+
+#include "framework/links/injector.h"
+#include "framework/links/scene_link_registrator.h"
+#include "game/characters/player_character.h"
+#include "game/services/milestones.h"
+
+namespace Client::Characters {
+
+void AddCharacterSection(engine::Engine& engine, engine::RunReport& report) {
+    report.AddSection("character", [&engine] {
+        PlayerCharacter* character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>(engine);
+        if (!character) return engine::Json(nullptr);
+        const auto viewScale =
+            Kestrum::InjectorOf(character->sceneObject())
+                .GetInternalLink<SharedObjectNs::BaseVariables::FloatVariable>("view-scale");
+        return engine::Json{{"state", engine::EnumName(character->state())},
+                            {"score", character->score()},
+                            {"scoreMax", character->scoreMax()},
+                            {"level", character->GetEvolutionLevelNumber()},
+                            {"viewScale", ReportedFloat(viewScale->value)}};
+    });
+}
+
+}  // namespace Client::Characters
