@@ -13,7 +13,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Type = engine::InputEvent::Type;
 
 // The program's services over the game's content, with the start-up scene run until the first level loads.
 struct Game {
@@ -41,11 +40,10 @@ struct Game {
         }
         return longest;
     }
+    // Clicks in the next frame, as scripted input would.
     void Click(const char* button) {
-        const auto spot = engine::FindButton(engine, button);
-        if (!spot) throw std::runtime_error(std::string("no button ") + button);
-        engine.input().Push({.type = Type::PointerDown, .position = spot->centre});
-        engine.input().Push({.type = Type::PointerUp, .position = spot->centre});
+        if (!engine::FindButton(engine, button)) throw std::runtime_error(std::string("no button ") + button);
+        engine.injector().Perform(engine::ClickAction{button});
     }
     engine::Engine engine{1};
 };
@@ -75,10 +73,8 @@ void BM_WinToNextLevelLongestFrame(benchmark::State& state) {
         state.ResumeTiming();
         game.Click("StartButton");
         longest = std::max(longest, game.Frames(2));
-        game.engine.input().Push({.type = Type::KeyDown, .key = engine::Key::F1});
-        longest = std::max(longest, game.Frames(1));
-        game.engine.input().Push({.type = Type::KeyUp, .key = engine::Key::F1});
-        longest = std::max(longest, game.Frames(90));  // the win phase's delay, then the new-item screen
+        game.engine.injector().Perform(engine::KeyAction{engine::Key::F1});  // up again in the frame after
+        longest = std::max(longest, game.Frames(91));  // the win phase's delay, then the new-item screen
         if (engine::FindButton(game.engine, "ContinueButton")) game.Click("ContinueButton");
         longest = std::max(longest, game.Frames(5));
         game.Click("NextButton");
