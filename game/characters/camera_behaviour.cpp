@@ -19,7 +19,8 @@ void CameraBehaviour::Enter() {
 void CameraBehaviour::Update() {
     if (_viewScaleVariable->value == _viewScaleCache) return;
     // The scale from before this change: each step moves the camera out by the size the body had.
-    _vcam->followOffset = _startVector + glm::normalize(_startVector) * _viewScaleCache * _followOffsetMultiplier;
+    _vcam->followOffset =
+        _startVector + glm::normalize(_startVector) * _viewScaleCache * _followOffsetMultiplier;
     _viewScaleCache = _viewScaleVariable->value;
 }
 

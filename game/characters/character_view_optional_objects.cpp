@@ -16,4 +16,5 @@ bool CharacterViewOptionalObjects::TryFind(std::string_view name, engine::SceneO
 
 }  // namespace Client::Characters
 
-KESTRUM_REGISTER(Client::Characters::CharacterViewOptionalObjects, engine::Component, "CharacterViewOptionalObjects")
+KESTRUM_REGISTER(Client::Characters::CharacterViewOptionalObjects, engine::Component,
+                 "CharacterViewOptionalObjects")

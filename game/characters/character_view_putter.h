@@ -15,7 +15,8 @@ public:
     void Bounce() { Bounce(1); }
 
     static void Reflect(engine::FieldList<CharacterViewPutter>& f) {
-        f.Add("_bounceForce", &CharacterViewPutter::_bounceForce).Add("_duration", &CharacterViewPutter::_duration);
+        f.Add("_bounceForce", &CharacterViewPutter::_bounceForce)
+            .Add("_duration", &CharacterViewPutter::_duration);
     }
 
 private:

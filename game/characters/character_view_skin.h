@@ -25,7 +25,8 @@ public:
     void Bounce(float toScale);
 
     static void Reflect(engine::FieldList<CharacterViewSkin>& f) {
-        f.Add("_list", &CharacterViewSkin::_list).Add("_optionalObjects", &CharacterViewSkin::_optionalObjects);
+        f.Add("_list", &CharacterViewSkin::_list)
+            .Add("_optionalObjects", &CharacterViewSkin::_optionalObjects);
     }
 
 private:

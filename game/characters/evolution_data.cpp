@@ -23,4 +23,5 @@ void EvolutionData::WarnNegativeEntries(const char* name, const char* owner) con
 
 }  // namespace Client::Characters
 
-KESTRUM_REGISTER(Client::Characters::EvolutionData, Client::Characters::EvolutionData, "PlayerCharacter.EvolutionData")
+KESTRUM_REGISTER(Client::Characters::EvolutionData, Client::Characters::EvolutionData,
+                 "PlayerCharacter.EvolutionData")

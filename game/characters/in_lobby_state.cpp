@@ -18,7 +18,8 @@ void InLobbyState::Exit() {
 }
 
 void InLobbyState::Update() {
-    if (glm::length(_joystick->direction()) > kLeaveLength) _playerCharacter->SetState(PlayerCharacter::State::PickUpPutters);
+    if (glm::length(_joystick->direction()) > kLeaveLength)
+        _playerCharacter->SetState(PlayerCharacter::State::PickUpPutters);
 }
 
 }  // namespace Client::Characters

@@ -38,9 +38,14 @@ void PickUpPutters::Update() {
 
 void PickUpPutters::SetState(State state) {
     switch (state) {
-        case State::Walk: Walk_Enter(); break;
-        case State::Idle: Idle_Enter(); break;
-        case State::None: break;
+        case State::Walk:
+            Walk_Enter();
+            break;
+        case State::Idle:
+            Idle_Enter();
+            break;
+        case State::None:
+            break;
     }
     if (_state == State::Walk) Walk_Exit();
     _state = state;
@@ -53,9 +58,14 @@ void PickUpPutters::StateEntry() {
 
 void PickUpPutters::StateUpdate() {
     switch (_state) {
-        case State::Idle: Idle_Update(); break;
-        case State::Walk: Walk_Update(); break;
-        case State::None: break;
+        case State::Idle:
+            Idle_Update();
+            break;
+        case State::Walk:
+            Walk_Update();
+            break;
+        case State::None:
+            break;
     }
 }
 

@@ -13,7 +13,9 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
-    static void Reflect(engine::FieldList<PickUpTrigger>& f) { f.Add("_receiveObject", &PickUpTrigger::_receiveObject); }
+    static void Reflect(engine::FieldList<PickUpTrigger>& f) {
+        f.Add("_receiveObject", &PickUpTrigger::_receiveObject);
+    }
 };
 
 }  // namespace Client::Characters

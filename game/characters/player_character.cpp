@@ -68,12 +68,14 @@ void PlayerCharacter::OnPickUpTriggerEnter(engine::Collider& collider) {
         const std::string& name = item->sceneObject().name();
         if (item->evolutionMinLevel() > level) {
             ShowFeedback(*_toWeakLabelTemplate);
-            RecordMilestone(engine(), "too-weak", {{"item", name}, {"needs", item->evolutionMinLevel()}, {"level", level}});
+            RecordMilestone(engine(), "too-weak",
+                            {{"item", name}, {"needs", item->evolutionMinLevel()}, {"level", level}});
             return;
         }
         _scoreVariable->value = std::min(_scoreVariable->value + 1, _scoreMaxVariable->value);
-        RecordMilestone(engine(), "pickup",
-                        {{"item", name}, {"score", _scoreVariable->value}, {"level", GetEvolutionLevelNumber()}});
+        RecordMilestone(
+            engine(), "pickup",
+            {{"item", name}, {"score", _scoreVariable->value}, {"level", GetEvolutionLevelNumber()}});
         item->Destroy();
         ShowFeedback(*_worldTweenIconTemplate);
         return;
@@ -82,7 +84,8 @@ void PlayerCharacter::OnPickUpTriggerEnter(engine::Collider& collider) {
 }
 
 engine::SceneObject& PlayerCharacter::ShowFeedback(const engine::Template& original) {
-    engine::SceneObject& copy = engine().Instantiate(original.root(), glm::vec3(0), glm::quat(1, 0, 0, 0), &sceneObject());
+    engine::SceneObject& copy =
+        engine().Instantiate(original.root(), glm::vec3(0), glm::quat(1, 0, 0, 0), &sceneObject());
     copy.transform().SetLocalPosition(kFeedbackPosition);
     return copy;
 }
@@ -97,18 +100,28 @@ void PlayerCharacter::BeginDriveBall2(const glm::vec3& startPoint, const glm::ve
 
 void PlayerCharacter::SetState(State state) {
     switch (state) {
-        case State::DriveBall: StartRoutine(DriveBallProcess()); break;
-        case State::PickUpPutters: _pickUpPuttersState.Enter(); break;
+        case State::DriveBall:
+            StartRoutine(DriveBallProcess());
+            break;
+        case State::PickUpPutters:
+            _pickUpPuttersState.Enter();
+            break;
         case State::DriveBalll2:
         case State::InLobby:
-        case State::None: break;
+        case State::None:
+            break;
     }
     switch (_state) {
-        case State::PickUpPutters: _pickUpPuttersState.Exit(); break;
-        case State::InLobby: _inLobbyState.Exit(); break;
+        case State::PickUpPutters:
+            _pickUpPuttersState.Exit();
+            break;
+        case State::InLobby:
+            _inLobbyState.Exit();
+            break;
         case State::DriveBall:
         case State::DriveBalll2:
-        case State::None: break;
+        case State::None:
+            break;
     }
     _state = state;
     RecordMilestone(engine(), "character-state", {{"state", engine::EnumName(state)}});
@@ -121,11 +134,16 @@ void PlayerCharacter::StateEntry() {
 
 void PlayerCharacter::StateUpdate() {
     switch (_state) {
-        case State::InLobby: _inLobbyState.Update(); break;
-        case State::PickUpPutters: _pickUpPuttersState.Update(); break;
+        case State::InLobby:
+            _inLobbyState.Update();
+            break;
+        case State::PickUpPutters:
+            _pickUpPuttersState.Update();
+            break;
         case State::DriveBall:
         case State::DriveBalll2:
-        case State::None: break;
+        case State::None:
+            break;
     }
 }
 

@@ -36,7 +36,7 @@ public:
 
     // The parameters of the second strike.
     struct StateData {
-        glm::vec3 vector1{0};                   // where the character walks before striking
+        glm::vec3 vector1{0};                    // where the character walks before striking
         std::function<void(int32_t)> callback1;  // receives the meter's zone; may be empty
     };
 
@@ -62,7 +62,8 @@ public:
     float GetScoreNormalized() const;
     bool CanOpenDoor() const { return GetScoreNormalized() > 0.7f; }
     void OnPickUpTriggerEnter(engine::Collider& collider);
-    void BeginDriveBall2(const glm::vec3& startPoint, const glm::vec3& endPoint, std::function<void(int32_t)> onComplete);
+    void BeginDriveBall2(const glm::vec3& startPoint, const glm::vec3& endPoint,
+                         std::function<void(int32_t)> onComplete);
 
     State state() const { return _state; }
     PickUpPutters::State pickUpPuttersState() const { return _pickUpPuttersState.state(); }

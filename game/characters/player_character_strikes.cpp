@@ -5,7 +5,8 @@
 namespace Client::Characters {
 
 engine::Routine PlayerCharacter::DriveBallProcess() {
-    CharacterViewOptionalObjects* optionalObjects = sceneObject().GetComponentInChildren<CharacterViewOptionalObjects>();
+    CharacterViewOptionalObjects* optionalObjects =
+        sceneObject().GetComponentInChildren<CharacterViewOptionalObjects>();
     _navMeshAgent->SetEnabled(false);
     _animator->CrossFade("Baseball Idle", kCrossFadeSeconds);
     // The stick is gone for the rest of the level.

@@ -38,7 +38,8 @@ void ViewBehaviour::Update() {
     const int32_t j = _itemEvolutionData->GetLevelIndex(s);
     engine::SceneObject* putterSpine = nullptr;
     if (_view->optionalObjects().TryFind("PutterSpine", putterSpine))
-        if (auto* putter = putterSpine->GetComponent<CharacterViewPutter>()) putter->Bounce(_itemEvolutionData->ScaleOf(j));
+        if (auto* putter = putterSpine->GetComponent<CharacterViewPutter>())
+            putter->Bounce(_itemEvolutionData->ScaleOf(j));
     _scoresCache = _scores->value;
 }
 

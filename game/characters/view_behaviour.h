@@ -19,7 +19,9 @@ public:
 
     void Awake(IInjector& injector) override;
 
-    static void Reflect(engine::FieldList<ViewBehaviour>& f) { f.Add("_scaleUpFx", &ViewBehaviour::_scaleUpFx); }
+    static void Reflect(engine::FieldList<ViewBehaviour>& f) {
+        f.Add("_scaleUpFx", &ViewBehaviour::_scaleUpFx);
+    }
 
 protected:
     void Enter() override;

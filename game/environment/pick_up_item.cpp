@@ -12,7 +12,8 @@ void PickUpItem::Awake() {
     IInjector& injector = Kestrum::InjectorOf(sceneObject());
     _playerTransform = injector.GetExternalLink<engine::SceneObject>("player");
     _playerCharacter = injector.GetExternalLink<Characters::PlayerCharacter>();
-    for (PickUpItemView* view : sceneObject().GetComponentsInChildren<PickUpItemView>(true)) _views.emplace_back(view);
+    for (PickUpItemView* view : sceneObject().GetComponentsInChildren<PickUpItemView>(true))
+        _views.emplace_back(view);
 }
 
 void PickUpItem::OnEnable() {
