@@ -3,6 +3,7 @@
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
 #include "game/characters/player_character.h"
+#include "game/services/milestones.h"
 
 namespace Client::Characters {
 
@@ -17,7 +18,7 @@ void AddCharacterSection(engine::RunReport& report) {
                             {"score", character->score()},
                             {"scoreMax", character->scoreMax()},
                             {"level", character->GetEvolutionLevelNumber()},
-                            {"viewScale", viewScale->value}};
+                            {"viewScale", ReportedFloat(viewScale->value)}};
     });
 }
 
