@@ -29,6 +29,9 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     auto& timeline = engine.Add(std::make_unique<engine::Timeline>(engine.time()));
     report.AddSection("timeline", [&timeline] { return timeline.ReportJson(); });
     report.AddSection("timelineDropped", [&timeline] { return engine::Json(timeline.dropped()); });
+    // Written after the final flush, so it shows what the store holds at exit.
+    auto& settings = engine.Get<engine::SettingsStore>();
+    report.AddSection("settings", [&settings] { return engine::SettingsToJson(settings); });
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
