@@ -34,8 +34,7 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
-    // Lobbies are about 40 units across: 0.3-unit cells keep the level's load within a frame's budget.
-    auto& navigation = engine.Add(std::make_unique<engine::NavSystem>(engine::NavBuildSettings{.cellSize = 0.3f}));
+    auto& navigation = engine.Add(std::make_unique<engine::NavSystem>(kNavigationSettings));
     engine.Add(std::make_unique<engine::CameraBrain>());
     engine.Add(std::make_unique<engine::FxSystem>());
     auto& gui = static_cast<engine::ImGuiGui&>(
