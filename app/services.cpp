@@ -37,12 +37,13 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     auto& navigation = engine.Add(std::make_unique<engine::NavSystem>(kNavigationSettings));
     engine.Add(std::make_unique<engine::CameraBrain>());
     engine.Add(std::make_unique<engine::FxSystem>());
-    auto& gui = static_cast<engine::ImGuiGui&>(
-        engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>())).gui());
+    auto& guiPass = engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>()));
+    auto& gui = static_cast<engine::ImGuiGui&>(guiPass.gui());
     if (!window) return;
     // Last, so it draws what every other system has prepared this frame.
     auto& renderer = engine.Add(std::make_unique<engine::Renderer>(*window));
-    renderer.SetImGuiSource([&gui] {
+    renderer.SetImGuiSource([&gui, &guiPass] {
+        if (!guiPass.passRan()) return engine::ImGuiFrame{};
         const auto font = gui.fontTexture();
         return engine::ImGuiFrame{gui.drawData(), font.pixels, font.width, font.height};
     });

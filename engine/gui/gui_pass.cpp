@@ -7,9 +7,10 @@
 namespace engine {
 
 void GuiPass::Add(Component& drawer) {
-    if (!dynamic_cast<IGuiDrawer*>(&drawer)) return;
-    if (std::find(drawers_.begin(), drawers_.end(), Ref<Component>(drawer)) == drawers_.end())
-        drawers_.emplace_back(drawer);
+    auto* gui = dynamic_cast<IGuiDrawer*>(&drawer);
+    if (!gui) return;
+    if (std::none_of(drawers_.begin(), drawers_.end(), [&](const Drawer& d) { return d.component == &drawer; }))
+        drawers_.push_back({Ref<Component>(drawer), gui});
 }
 
 void GuiPass::Collect(const SceneObject& object) {
@@ -18,16 +19,19 @@ void GuiPass::Collect(const SceneObject& object) {
 }
 
 void GuiPass::SceneStarted(Engine&, Scene& scene) {
-    std::erase_if(drawers_, [](const Ref<Component>& d) { return d == nullptr; });
+    std::erase_if(drawers_, [](const Drawer& d) { return d.component == nullptr; });
     for (const auto& root : scene.roots()) Collect(*root);
 }
 
 void GuiPass::Render(Engine& engine) {
+    auto shown = [](const Drawer& d) { return d.component && d.component->isActiveAndEnabled(); };
+    passRan_ = std::any_of(drawers_.begin(), drawers_.end(), shown);
+    if (!passRan_) return;
     gui_->BeginPass(engine);
     for (size_t i = 0; i < drawers_.size(); ++i) {
-        Component* c = drawers_[i].get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        engine.Guard(*c, "OnGui", [&] { dynamic_cast<IGuiDrawer&>(*c).OnGui(*gui_); });
+        const Drawer d = drawers_[i];
+        if (!shown(d)) continue;
+        engine.Guard(*d.component, "OnGui", [&] { d.gui->OnGui(*gui_); });
     }
     gui_->EndPass();
 }

@@ -215,8 +215,9 @@ void Renderer::Render(Engine& engine) {
     travel = glm::dot(travel, travel) > 0 ? glm::normalize(travel) : glm::vec3{0, -1, 0};
     view.toLight = -travel;
     view.lightViewProjection = SunViewProjection(travel, view.cameraPosition, cameraForward,
-                                                 settings.shadowDistance, Gpu::kShadowMapSize);
+                                                 settings.shadowDistance, settings.shadowMapSize);
 
+    gpu_->SizeShadowMap(settings.shadowMapSize);
     CollectMeshes(frame);
     for (const Scene* scene : {engine.activeScene(), &engine.persistentScene()})
         if (scene)

@@ -36,7 +36,7 @@ protected:
         engine::log::ClearProblems();
         auto gui = std::make_unique<RecordingGui>();
         recording = gui.get();
-        engine.Add(std::make_unique<engine::GuiPass>(std::move(gui)));
+        pass = &engine.Add(std::make_unique<engine::GuiPass>(std::move(gui)));
         auto scene = std::make_unique<engine::Scene>("Gui");
         window = &scene->CreateObject("Debug").AddComponent<Window>();
         engine.StartScene(std::move(scene));
@@ -45,6 +45,7 @@ protected:
 
     engine::Engine engine;
     RecordingGui* recording = nullptr;
+    engine::GuiPass* pass = nullptr;
     Window* window = nullptr;
 };
 
@@ -72,10 +73,15 @@ TEST_F(GuiPassTest, ClickedButtonReportsOnceAndOnlyInThatPass) {
     recording->Click("Close");
     Frame();
     EXPECT_FALSE(window->sceneObject().activeSelf());
+    EXPECT_TRUE(pass->passRan());
     const int passes = recording->passes();
     Frame();
+    EXPECT_EQ(recording->passes(), passes) << "with no drawer shown the GUI runs no pass";
+    EXPECT_FALSE(pass->passRan());
+    window->sceneObject().SetActive(true);
+    Frame();
     EXPECT_EQ(recording->passes(), passes + 1);
-    EXPECT_TRUE(recording->items().empty()) << "an inactive drawer draws nothing";
+    EXPECT_TRUE(pass->passRan());
 }
 
 TEST_F(GuiPassTest, TypingReplacesTheFieldContentAndReportsAChangeOnce) {
