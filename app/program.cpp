@@ -9,6 +9,7 @@
 #include "app/run_report.h"
 #include "app/services.h"
 #include "engine/core/log.h"
+#include "engine/report/frame_times.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
 #include "game/phases/debug_mode.h"
@@ -91,7 +92,7 @@ bool Program::Done() const {
 void Program::RunHeadless() {
     while (!Done()) {
         if (script_) script_->Feed(engine_->time().frameCount + 1, engine_->input());
-        engine_->Step(options_.dt);
+        engine_->Get<engine::FrameTimes>().Step(*engine_, options_.dt);
         if (window_) window_->Present();
     }
 }
@@ -106,7 +107,7 @@ void Program::RunWindowed() {
         // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
-        engine_->Step(dt);
+        engine_->Get<engine::FrameTimes>().Step(*engine_, dt);
         window_->Present();
         // Where the display offers no vsync, this keeps an idle game from spinning a core.
         std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / kMaxFramesPerSecond));

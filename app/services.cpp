@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/report/frame_times.h"
 #include "engine/report/run_report.h"
 #include "engine/report/timeline.h"
 #include "engine/settings/sqlite_settings_store.h"
@@ -31,6 +32,8 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     auto& timeline = engine.Add(std::make_unique<engine::Timeline>(engine.time()));
     report.AddSection("timeline", [&timeline] { return timeline.ReportJson(); });
     report.AddSection("timelineDropped", [&timeline] { return engine::Json(timeline.dropped()); });
+    auto& frameTimes = engine.Add(std::make_unique<engine::FrameTimes>());
+    report.AddSection("frameTimes", [&frameTimes] { return frameTimes.ReportJson(); });
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());

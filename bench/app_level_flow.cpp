@@ -3,94 +3,54 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 
-#include "app/services.h"
-#include "engine/core/log.h"
+#include "bench/support/headless_game.h"
 #include "engine/ui/ui_lookup.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Type = engine::InputEvent::Type;
-
-// The program's services over the game's content, with the start-up scene run until the first level loads.
-struct Game {
-    Game() {
-        const auto dir = std::filesystem::temp_directory_path() / "kestrum-bench";
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(dir / "save.db");
-        app::Options options;
-        options.headless = true;
-        options.content = std::string(KESTRUM_SOURCE_DIR) + "/content";
-        options.save = (dir / "save.db").string();
-        options.analytics = (dir / "events.jsonl").string();
-        app::InstallServices(engine, options, nullptr);
-        if (!engine.LoadSceneNow("Boot")) throw std::runtime_error("the start-up scene did not load");
-        for (int i = 0; i < 600 && engine.activeScene()->name() == "Boot"; ++i) engine.Step(1.f / 60);
-        if (engine.activeScene()->name() == "Boot") throw std::runtime_error("the first level did not load");
-    }
-    // Steps frames, returning the longest one in milliseconds.
-    double Frames(int count) {
-        double longest = 0;
-        for (int i = 0; i < count; ++i) {
-            const auto start = Clock::now();
-            engine.Step(1.f / 60);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-        return longest;
-    }
-    void Click(const char* button) {
-        const auto spot = engine::FindButton(engine, button);
-        if (!spot) throw std::runtime_error(std::string("no button ") + button);
-        engine.input().Push({.type = Type::PointerDown, .position = spot->centre});
-        engine.input().Push({.type = Type::PointerUp, .position = spot->centre});
-    }
-    engine::Engine engine{1};
-};
-
 // One game per process: its services (money, level loop) are process-wide, like the program's.
-Game& SharedGame() {
-    static Game game;
+bench::HeadlessGame& SharedGame() {
+    static bench::HeadlessGame game;
     return game;
 }
 
+// Every load after the first finds the level's navigation baked already: a warm cache.
 void BM_LoadLevelScene(benchmark::State& state) {
-    Game& game = SharedGame();
+    bench::HeadlessGame& game = SharedGame();
     for (auto _ : state) {
-        if (!game.engine.LoadSceneNow("Level2")) state.SkipWithError("Level2 did not load");
+        if (!game.engine().LoadSceneNow("Level2")) state.SkipWithError("Level2 did not load");
     }
 }
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
 
+// The headline is the longest frame of each transition: the hitch a player would see.
 void BM_WinToNextLevelLongestFrame(benchmark::State& state) {
-    Game& game = SharedGame();
+    bench::HeadlessGame& game = SharedGame();
     double longest = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        game.engine.LoadSceneNow("Level1");
+        game.engine().LoadSceneNow("Level1");
         game.Frames(2);
-        const size_t loads = game.engine.sceneLoads().size();
-        state.ResumeTiming();
+        const size_t loads = game.engine().sceneLoads().size();
+        double frame = 0;
         game.Click("StartButton");
-        longest = std::max(longest, game.Frames(2));
-        game.engine.input().Push({.type = Type::KeyDown, .key = engine::Key::F1});
-        longest = std::max(longest, game.Frames(1));
-        game.engine.input().Push({.type = Type::KeyUp, .key = engine::Key::F1});
-        longest = std::max(longest, game.Frames(90));  // the win phase's delay, then the new-item screen
-        if (engine::FindButton(game.engine, "ContinueButton")) game.Click("ContinueButton");
-        longest = std::max(longest, game.Frames(5));
+        frame = std::max(frame, game.Frames(2));
+        game.PressKey(engine::Key::F1);
+        frame = std::max(frame, game.Frames(90));  // the win phase's delay, then the new-item screen
+        game.Click("ContinueButton");
+        frame = std::max(frame, game.Frames(5));
         game.Click("NextButton");
-        longest = std::max(longest, game.Frames(100));  // coins fly, then the next level loads
-        if (game.engine.sceneLoads().size() != loads + 1) {
+        frame = std::max(frame, game.Frames(100));  // coins fly, then the next level loads
+        if (game.engine().sceneLoads().size() != loads + 1) {
             state.SkipWithError("the next level did not load");
             break;
         }
+        state.SetIterationTime(frame / 1000);
+        longest = std::max(longest, frame);
     }
     state.counters["longest_frame_ms"] = longest;
 }
-BENCHMARK(BM_WinToNextLevelLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WinToNextLevelLongestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
