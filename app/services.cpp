@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_system.h"
+#include "engine/visual/visuals.h"
 
 namespace app {
 
@@ -40,6 +41,7 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     auto& navigation = engine.Add(std::make_unique<engine::NavSystem>(kNavigationSettings));
     engine.Add(std::make_unique<engine::CameraBrain>());
     engine.Add(std::make_unique<engine::FxSystem>());
+    engine.Add(std::make_unique<engine::Visuals>());
     auto& guiPass = engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>()));
     auto& gui = static_cast<engine::ImGuiGui&>(guiPass.gui());
     if (!window) return;

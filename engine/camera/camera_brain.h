@@ -24,10 +24,10 @@ public:
     VirtualCamera* liveCamera() const { return live_.get(); }
     bool blending() const { return blendElapsed_ < blendDuration_; }
 
-    void Register(Camera& camera);
-    void Unregister(Camera& camera);
-    void Register(VirtualCamera& camera);
-    void Unregister(VirtualCamera& camera);
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(VirtualCamera& camera);
+    void Remove(VirtualCamera& camera);
 
 private:
     VirtualCamera* ChooseLive() const;

@@ -18,7 +18,6 @@ struct ColliderState;
 // moves it. A trigger reports overlaps and pushes nothing.
 class Collider : public Component {
 public:
-    ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
@@ -43,7 +42,6 @@ private:
     friend class PhysicsWorld;
 
     bool isTrigger_ = false;
-    PhysicsWorld* world_ = nullptr;
     ColliderState* state_ = nullptr;
 };
 

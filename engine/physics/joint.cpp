@@ -12,17 +12,12 @@
 
 namespace engine {
 
-Joint::~Joint() {
-    if (world_) world_->Remove(*this);
-}
-
 void Joint::OnEnable() {
-    world_ = JoinPhysics(*this);
+    Join<PhysicsWorld>(*this);
 }
 
 void Joint::OnDisable() {
-    if (world_) world_->Remove(*this);
-    world_ = nullptr;
+    Leave<PhysicsWorld>(*this);
 }
 
 std::unique_ptr<btTypedConstraint> BallJoint::MakeConstraint(btRigidBody& own, btRigidBody& other,

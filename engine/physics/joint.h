@@ -20,7 +20,6 @@ class PhysicsWorld;
 // `axis` (local) is the hinge axis, or the twist axis of a ball joint. The joined bodies do not collide.
 class Joint : public Component {
 public:
-    ~Joint() override;
 
     Ref<PhysicsBody> connectedBody;
     glm::vec3 anchor{0};
@@ -46,7 +45,6 @@ public:
 
 private:
     friend class PhysicsWorld;
-    PhysicsWorld* world_ = nullptr;
 };
 
 // Ball and socket: the connected body may swing within a cone about `axis` and twist about it. Degrees.

@@ -96,15 +96,12 @@ PhysicsWorld::~PhysicsWorld() {
     // Bullet's world touches its objects when it goes, so they leave it first.
     for (auto& link : links_) bullet_->world.removeConstraint(link.constraint.get());
     links_.clear();
-    for (Joint* j : joints_) j->world_ = nullptr;
     for (auto& c : colliders_) {
         if (c->object) bullet_->world.removeCollisionObject(c->object.get());
-        c->collider->world_ = nullptr;
         c->collider->state_ = nullptr;
     }
     for (auto& b : bodies_) {
         if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
-        b->body->world_ = nullptr;
         b->body->state_ = nullptr;
     }
 }

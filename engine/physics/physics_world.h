@@ -124,17 +124,4 @@ private:
     std::vector<Pair> touching_;    // by collider ids, lower first
 };
 
-// Adds a body, collider or joint to the engine's physics world and returns the world; without one it warns
-// (the member then does nothing) and returns nullptr.
-template <class Member>
-PhysicsWorld* JoinPhysics(Member& member) {
-    PhysicsWorld* world = member.engine().template Find<PhysicsWorld>();
-    if (world)
-        world->Add(member);
-    else
-        log::Warning("{} on '{}' does nothing: the engine has no PhysicsWorld", member.TypeName(),
-                     member.sceneObject().path());
-    return world;
-}
-
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/image.h"
-#include "engine/render/mesh.h"
+#include "engine/visual/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

@@ -43,7 +43,8 @@ public:
     // Whether a world point (z ignored) falls inside the rectangle.
     bool ContainsWorldPoint(glm::vec2 point) const;
 
-    // Places this rectangle inside its parent's rectangle (in the parent's local space).
+    // Places this rectangle inside its parent's rectangle (in the parent's local space). Does nothing when
+    // neither that rectangle, nor the authored fields, nor the Transform's place changed since the last call.
     void Layout(const Rect& parentRect);
     // A root rectangle that is not laid out against a parent: its size is `sizeDelta`, its Transform stays.
     void LayoutAsRoot();
@@ -51,7 +52,11 @@ public:
     void LayoutOverScreen(glm::vec2 screenSize, float scale);
 
 private:
+    std::array<glm::vec2, 5> Inputs() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
+
     glm::vec2 size_{100};
+    Rect laidIn_{};                      // the parent rectangle of the last layout
+    std::array<glm::vec2, 5> laidWith_;  // the fields after the last layout
     glm::vec2 placed_{0};     // local x, y the last layout wrote
     glm::vec2 reference_{0};  // anchor reference point of the last layout
     bool hasPlaced_ = false;

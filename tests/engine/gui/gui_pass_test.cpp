@@ -12,6 +12,8 @@ using Kind = RecordingGui::Kind;
 
 // A small window: a title, a number field and a close button, in enlarged styles.
 struct Window : engine::Component, engine::IGuiDrawer {
+    void OnEnable() override { engine::Join<engine::GuiPass>(*this); }
+    void OnDisable() override { engine::Leave<engine::GuiPass>(*this); }
     std::string number = "1";
     int changes = 0;
     bool throwInGui = false;
@@ -106,14 +108,14 @@ TEST_F(GuiPassTest, FailingDrawerIsLoggedAndThePassStillEnds) {
     EXPECT_EQ(recording->Texts(Kind::Button), std::vector<std::string>{"Close"});
 }
 
-TEST_F(GuiPassTest, DrawerCreatedAfterTheSceneStartedJoinsThroughAdd) {
+TEST_F(GuiPassTest, DrawersJoinWhenEnabledOnceOnlyAndLeaveWhenDisabled) {
     auto& late = engine.activeScene()->CreateObject("Late").AddComponent<Window>();
-    Frame();
-    EXPECT_EQ(recording->Texts(Kind::Button).size(), 1u);
-    engine.Get<engine::GuiPass>().Add(late);
-    engine.Get<engine::GuiPass>().Add(late);  // once only
+    engine.Get<engine::GuiPass>().Add(late);  // already joined as it was enabled: still once
     Frame();
     EXPECT_EQ(recording->Texts(Kind::Button).size(), 2u);
+    late.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(recording->Texts(Kind::Button).size(), 1u);
 }
 
 }  // namespace

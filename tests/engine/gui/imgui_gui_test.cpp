@@ -10,6 +10,8 @@ namespace {
 
 // One text field and one button at the top left of a full-screen area.
 struct Panel : engine::Component, engine::IGuiDrawer {
+    void OnEnable() override { engine::Join<engine::GuiPass>(*this); }
+    void OnDisable() override { engine::Leave<engine::GuiPass>(*this); }
     std::string text = "7";
     std::vector<std::string> changes;
     int clicks = 0;
