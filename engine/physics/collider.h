@@ -18,7 +18,6 @@ struct ColliderState;
 // moves it. A trigger reports overlaps and pushes nothing.
 class Collider : public Component {
 public:
-
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
     // The body this collider moves with as of the last physics step; nullptr for a static collider.

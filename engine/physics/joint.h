@@ -20,7 +20,6 @@ class PhysicsWorld;
 // `axis` (local) is the hinge axis, or the twist axis of a ball joint. The joined bodies do not collide.
 class Joint : public Component {
 public:
-
     Ref<PhysicsBody> connectedBody;
     glm::vec3 anchor{0};
     glm::vec3 axis{1, 0, 0};

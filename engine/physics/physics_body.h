@@ -16,7 +16,6 @@ struct BodyState;
 // volume-weighted centre of the body's solid colliders (the object's origin when it has none).
 class PhysicsBody final : public Component {
 public:
-
     float mass() const { return mass_; }
     void SetMass(float mass);
     bool isKinematic() const { return isKinematic_; }
