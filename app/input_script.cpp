@@ -1,16 +1,16 @@
 #include "app/input_script.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <cmath>
 #include <stdexcept>
 
+#include "engine/content/content_error.h"
+#include "engine/content/json_text.h"
 #include "engine/core/log.h"
 
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = engine::Json;
 using Type = engine::InputEvent::Type;
 
 constexpr glm::vec2 kScreenCentre{540, 960};
@@ -20,8 +20,9 @@ constexpr glm::vec2 kScreenCentre{540, 960};
 }
 
 glm::vec2 ReadPoint(const Json& j, const std::string& where, const char* key) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        Fail(where, std::string("\"") + key + "\" must be [x, y]");
+    auto coordinate = [](const Json& c) { return c.is_number() && std::abs(c.get<double>()) <= 1e6; };
+    if (!j.is_array() || j.size() != 2 || !coordinate(j[0]) || !coordinate(j[1]))
+        Fail(where, std::string("\"") + key + "\" must be [x, y], each within +-1000000");
     return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -103,21 +104,27 @@ ScriptAction ReadAction(const Json& e, const std::string& where) {
 }  // namespace
 
 std::vector<ScriptAction> ReadInputScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read input script " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
+    std::string text;
     try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error("input script " + path + " is not valid JSON: " + e.what());
+        text = engine::ReadTextFile(path, "input script " + path);
+    } catch (const engine::ContentError& e) {
+        throw std::runtime_error(e.what());
+    }
+    return ReadInputScriptText(text, "input script " + path);
+}
+
+std::vector<ScriptAction> ReadInputScriptText(std::string_view text, const std::string& origin) {
+    engine::Json doc;
+    try {
+        doc = engine::ParseJsonText(text, origin);
+    } catch (const engine::ContentError& e) {
+        throw std::runtime_error(e.what());
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
-        throw std::runtime_error("input script " + path + " must be an object with an \"events\" array");
+        throw std::runtime_error(origin + " must be an object with an \"events\" array");
     std::vector<ScriptAction> actions;
     for (size_t i = 0; i < doc["events"].size(); ++i)
-        actions.push_back(ReadAction(doc["events"][i], "input script " + path + ", event " + std::to_string(i)));
+        actions.push_back(ReadAction(doc["events"][i], origin + ", event " + std::to_string(i)));
     return actions;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -28,6 +29,8 @@ struct ScriptAction {
 
 // Reads a script; throws std::runtime_error naming the file and the event for anything it cannot use.
 std::vector<ScriptAction> ReadInputScript(const std::string& path);
+// The same from the script's text; `origin` names it in the messages.
+std::vector<ScriptAction> ReadInputScriptText(std::string_view text, const std::string& origin);
 
 // What scripted actions aim at in the running game.
 struct ScriptTargets {

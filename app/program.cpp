@@ -4,10 +4,12 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
-#include <fstream>
 
 #include "app/run_report.h"
 #include "app/services.h"
+#include "app/stop_signals.h"
+#include "engine/content/content_error.h"
+#include "engine/content/json_text.h"
 #include "engine/core/log.h"
 #include "engine/report/frame_times.h"
 #include "engine/report/run_report.h"
@@ -27,6 +29,8 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    // First: the window's library then leaves its own handlers out, and a stop from here on saves.
+    CatchStopSignals();
     try {
         // A window when there is a display; an offscreen one when a headless run takes a screenshot.
         if (!options_.headless || options_.screenshot)
@@ -55,22 +59,19 @@ int Program::Run() {
         RunHeadless();
     else
         RunWindowed();
+    if (const int signal = StopSignal())
+        engine::log::Info("stopping on signal {} after frame {}", signal, engine_->time().frameCount);
     Shutdown();
     return 0;
 }
 
 bool Program::LoadContent() {
     const std::filesystem::path game = std::filesystem::path(options_.content) / "game.json";
-    std::ifstream in(game);
-    if (!in) {
-        engine::log::Error("cannot read {}: the content folder needs it to name the first scene", game.string());
-        return false;
-    }
     engine::Json doc;
     try {
-        doc = engine::Json::parse(in);
-    } catch (const engine::Json::parse_error& e) {
-        engine::log::Error("{} is not valid JSON: {}", game.string(), e.what());
+        doc = engine::ParseJsonText(engine::ReadTextFile(game.string(), game.string()), game.string());
+    } catch (const engine::ContentError& e) {
+        engine::log::Error("{} (the content folder needs it to name the first scene)", e.what());
         return false;
     }
     if (!doc.is_object() || !doc.contains("firstScene") || !doc["firstScene"].is_string()) {
@@ -86,7 +87,7 @@ bool Program::Done() const {
     if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
     const auto* levels = Client::InitService::levelSystem();
     if (options_.levels && levels && levels->loadNextCount() >= *options_.levels) return true;
-    return engine_->quitRequested();
+    return engine_->quitRequested() || StopSignal() != 0;
 }
 
 void Program::RunHeadless() {

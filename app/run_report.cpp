@@ -21,7 +21,8 @@ engine::Json EngineReport(const engine::Engine& engine) {
 
 bool WriteReport(const engine::Json& report, const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
-    out << report.dump(2) << '\n';
+    // Stored text, paths and messages may hold bytes that are not UTF-8: written as U+FFFD, never thrown.
+    out << report.dump(2, ' ', false, engine::Json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
         engine::log::Error("cannot write the report to {}", path);

@@ -1,88 +1,100 @@
 #include "engine/content/json_text.h"
 
-#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/content/content_error.h"
 
 namespace engine {
-
-std::string DescribeParseError(const Json::parse_error& e, std::string_view text) {
-    // The byte offset counts from 1 and points just past the offending character.
-    const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    // nlohmann's text is "[json.exception.parse_error.N] parse error at ...: <why>"; keep the why.
-    std::string why = e.what();
-    if (const size_t colon = why.find(": "); colon != std::string::npos) why = why.substr(colon + 2);
-    return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
-}
-
 namespace {
 
-// Refuses a key given twice in one object, which the parser would otherwise resolve silently.
-class DuplicateKeyCheck {
+// Builds the document from the parser's events (nlohmann's SAX interface). Tracking the open containers
+// gives every error its place, and a hashed set of keys per object keeps the duplicate check linear.
+class DocumentBuilder {
 public:
-    explicit DuplicateKeyCheck(const std::string& origin) : origin_(origin) {}
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
 
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        const bool elementStarts =
-            event == Event::object_start || event == Event::array_start || event == Event::value;
-        if (elementStarts && !frames_.empty() && frames_.back().array) ++frames_.back().index;
-        switch (event) {
-            case Event::object_start:
-                frames_.emplace_back(false);
-                break;
-            case Event::array_start:
-                frames_.emplace_back(true);
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                frames_.pop_back();
-                break;
-            case Event::key: {
-                Frame& frame = frames_.back();
-                frame.key = parsed.get<std::string>();
-                // Objects hold a handful of keys: a linear search beats a set.
-                const bool twice =
-                    std::find(frame.keys.begin(), frame.keys.end(), frame.key) != frame.keys.end();
-                frame.keys.push_back(frame.key);
-                if (twice)
-                    throw ContentError(origin_ + ": " + Pointer() + ": the key \"" + frame.key +
-                                       "\" is given twice");
-                break;
-            }
-            case Event::value:
-                break;
-        }
+    explicit DocumentBuilder(std::string_view text) : text_(text) {}
+
+    Json Result() { return std::move(root_); }
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(number_integer_t v) { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) { return Put(v); }
+    bool string(string_t& v) { return Put(std::move(v)); }
+    bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(string_t& k) {
+        Frame& frame = open_.back();
+        frame.key = k;
+        if (!frame.keys.insert(k).second) throw JsonTextError(Pointer() + ": the key \"" + k + "\" is given twice");
         return true;
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        if (e.id == 406)  // nlohmann's out_of_range "number overflow"
+            throw JsonTextError(Pointer() + ": number out of range: " + token + " (" + Place(position) + ")");
+        // nlohmann's text is "[json.exception.parse_error.N] parse error at ...: <why>"; keep the why.
+        std::string why = e.what();
+        if (const size_t colon = why.find(": "); colon != std::string::npos) why = why.substr(colon + 2);
+        throw JsonTextError("malformed JSON " + Place(position) + ": " + why);
     }
 
 private:
     struct Frame {
-        explicit Frame(bool isArray) : array(isArray) {}
-        bool array;
-        long index = -1;
-        std::string key;
-        std::vector<std::string> keys;
+        Json* container;
+        std::string key;                      // objects: the key of the value being read
+        std::unordered_set<std::string> keys;  // objects: every key so far
     };
 
+    Json* Put(Json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& container = *open_.back().container;
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return &container.back();
+        }
+        // The key is known to be new: append without the ordered map's linear search.
+        auto& members = static_cast<Json::object_t::Container&>(container.get_ref<Json::object_t&>());
+        members.emplace_back(open_.back().key, std::move(value));
+        return &members.back().second;
+    }
+    bool Open(Json container) {
+        Json* placed = Put(std::move(container));
+        open_.push_back({placed, {}, {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    // The JSON pointer of the value being read.
     std::string Pointer() const {
         std::string out;
-        for (const Frame& f : frames_) {
+        for (const Frame& f : open_) {
             out += '/';
-            if (f.array) {
-                out += std::to_string(f.index);
+            if (f.container->is_array()) {
+                // An open container is already in its parent; the innermost array's next element is not.
+                const size_t size = f.container->size();
+                out += std::to_string(&f == &open_.back() ? size : size - 1);
                 continue;
             }
             for (char c : f.key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
@@ -90,21 +102,48 @@ private:
         return out;
     }
 
-    const std::string& origin_;
-    std::vector<Frame> frames_;
+    // "at line L, column C" for a parser position, which counts from 1 and points just past the character.
+    std::string Place(std::size_t position) const {
+        const size_t end = std::min<size_t>(position > 0 ? position - 1 : 0, text_.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < end; ++i) {
+            if (text_[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+
+    std::string_view text_;
+    Json root_;
+    std::vector<Frame> open_;
 };
 
 }  // namespace
 
+Json ParseJson(std::string_view text) {
+    DocumentBuilder builder(text);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return builder.Result();
+}
+
 Json ParseJsonText(std::string_view text, const std::string& origin) {
     try {
-        return Json::parse(text.begin(), text.end(), DuplicateKeyCheck(origin));
-    } catch (const Json::parse_error& e) {
-        throw ContentError(origin + ": malformed JSON " + DescribeParseError(e, text));
+        return ParseJson(text);
+    } catch (const JsonTextError& e) {
+        throw ContentError(origin + ": " + e.what());
     }
 }
 
-std::string ReadTextFile(const std::string& file, const std::string& origin) {
+std::string ReadTextFile(const std::string& file, const std::string& origin, std::uintmax_t limit) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > limit)
+        throw ContentError(origin + ": is " + std::to_string(size) + " bytes, more than the limit of " +
+                           std::to_string(limit));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(origin + ": cannot be read");
     std::ostringstream text;

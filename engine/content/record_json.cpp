@@ -46,9 +46,9 @@ void RecordFieldsFromJson(const std::vector<std::unique_ptr<FieldInfo>>& fields,
     RecordLoad ctx(std::move(name));
     Json value;
     try {
-        value = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        ctx.Fail("malformed JSON " + DescribeParseError(e, text));
+        value = ParseJson(text);
+    } catch (const JsonTextError& e) {
+        ctx.Fail(e.what());
     }
     if (!value.is_object()) ctx.Fail("expected a JSON object, got " + std::string(value.type_name()));
     ReadFields({&fields}, {record}, value, ctx);

@@ -74,7 +74,8 @@ void Codec<glm::quat>::Read(glm::quat& q, const Json& j, LoadContext& ctx) {
     }
     if (j.is_object() && j.size() == 4 && j.contains("x") && j.contains("y") && j.contains("z") && j.contains("w") &&
         j["x"].is_number() && j["y"].is_number() && j["z"].is_number() && j["w"].is_number()) {
-        q = glm::quat(j["w"].get<float>(), j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>());
+        q = glm::quat(ReadFiniteNumber<float>(j["w"], ctx), ReadFiniteNumber<float>(j["x"], ctx),
+                      ReadFiniteNumber<float>(j["y"], ctx), ReadFiniteNumber<float>(j["z"], ctx));
         float len = glm::length(q);
         if (!(len > 1e-6f) || !std::isfinite(len)) ctx.Fail("a rotation quaternion must not be zero");
         q /= len;
@@ -102,7 +103,8 @@ void Codec<Color>::Read(Color& c, const Json& j, LoadContext& ctx) {
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4) &&
         std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); })) {
-        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
+        c = {ReadFiniteNumber<float>(j[0], ctx), ReadFiniteNumber<float>(j[1], ctx),
+             ReadFiniteNumber<float>(j[2], ctx), j.size() == 4 ? ReadFiniteNumber<float>(j[3], ctx) : 1.f};
         return;
     }
     ctx.Fail("expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");

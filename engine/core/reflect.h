@@ -151,6 +151,14 @@ template <class T>
 struct Codec<T> : ValueCopy<T> {
     static void Read(T& v, const Json& j, LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+        // Above the signed range the number is held unsigned: compare it as such, not wrapped negative.
+        if (j.is_number_unsigned()) {
+            const auto n = j.get<unsigned long long>();
+            if (n > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+                ctx.Fail("number out of range: " + std::to_string(n));
+            v = static_cast<T>(n);
+            return;
+        }
         auto n = j.get<long long>();
         if (n < static_cast<long long>(std::numeric_limits<T>::min()) ||
             n > static_cast<long long>(std::numeric_limits<T>::max()))
@@ -160,13 +168,21 @@ struct Codec<T> : ValueCopy<T> {
     static Json Write(const T& v, SaveContext&) { return v; }
 };
 
+// A number that fits T (finite, within its range); anything else fails naming the number.
+template <class T>
+T ReadFiniteNumber(const Json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        ctx.Fail("number out of range: " + j.dump());
+    return static_cast<T>(d);
+}
+
 template <class T>
     requires std::is_floating_point_v<T>
 struct Codec<T> : ValueCopy<T> {
     static void Read(T& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        v = j.get<T>();
-        if (!std::isfinite(v)) ctx.Fail("number out of range: " + j.dump());
+        v = ReadFiniteNumber<T>(j, ctx);
     }
     static Json Write(const T& v, SaveContext&) { return v; }
 };
@@ -187,7 +203,7 @@ struct VectorCodec {
     static void ReadNumbers(V& v, const Json& j, LoadContext& ctx) {
         if (!j.is_array() || j.size() != N || !std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
             ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
-        for (int i = 0; i < N; ++i) v[i] = j[i].template get<float>();
+        for (int i = 0; i < N; ++i) v[i] = ReadFiniteNumber<float>(j[i], ctx);
     }
 };
 

@@ -1,24 +1,49 @@
 #include "engine/settings/settings_store.h"
 
+#include "engine/core/log.h"
+
 namespace engine {
 
-int MemorySettingsStore::GetInt(const std::string& key, int defaultValue) const {
+int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+    const auto value = Find(key);
+    const int* number = value ? std::get_if<int>(&*value) : nullptr;
+    return number ? *number : defaultValue;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto value = Find(key);
+    std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text ? std::move(*text) : defaultValue;
+}
+
+void KeepUnreadable(SettingsStore& store, const std::string& key, const std::string& raw, const std::string& why) {
+    store.SetString(UnreadableKey(key), raw);
+    log::Warning("stored \"{}\" cannot be read ({}); using the default, the stored value is kept under \"{}\"",
+                 key, why, UnreadableKey(key));
+}
+
+int ReadStoredInt(SettingsStore& store, const std::string& key, int defaultValue, int min, int max) {
+    const auto value = store.Find(key);
+    if (!value) return defaultValue;
+    if (const int* number = std::get_if<int>(&*value)) {
+        if (*number >= min && *number <= max) return *number;
+        KeepUnreadable(store, key, std::to_string(*number),
+                       "it must be from " + std::to_string(min) + " to " + std::to_string(max));
+    } else {
+        KeepUnreadable(store, key, std::get<std::string>(*value), "it holds text, not a whole number");
+    }
+    return defaultValue;
+}
+
+std::optional<SettingValue> MemorySettingsStore::Find(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const int* value = std::get_if<int>(&it->second);
-    return value ? *value : defaultValue;
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
 }
 
 void MemorySettingsStore::SetInt(const std::string& key, int value) {
     values_[key] = value;
     changed_.insert(key);
-}
-
-std::string MemorySettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const std::string* value = std::get_if<std::string>(&it->second);
-    return value ? *value : defaultValue;
 }
 
 void MemorySettingsStore::SetString(const std::string& key, std::string value) {

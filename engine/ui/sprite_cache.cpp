@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/content/content_path.h"
+#include "engine/content/json_text.h"
 #include "engine/core/log.h"
 
 #include <stb_image.h>
@@ -11,6 +13,15 @@ namespace engine {
 
 Image DecodeImageFile(const std::filesystem::path& file) {
     int width = 0, height = 0, channels = 0;
+    // The header tells the size before any pixel is decoded: a small file may claim a huge image.
+    std::error_code error;
+    if (const auto bytes = std::filesystem::file_size(file, error); !error && bytes > kMaxContentFileBytes)
+        throw std::runtime_error("the file is " + std::to_string(bytes) + " bytes, more than the limit of " +
+                                 std::to_string(kMaxContentFileBytes));
+    if (stbi_info(file.c_str(), &width, &height, &channels) && (width > kMaxImageSide || height > kMaxImageSide))
+        throw std::runtime_error("the image is " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " pixels, more than the limit of " + std::to_string(kMaxImageSide) + "x" +
+                                 std::to_string(kMaxImageSide));
     stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
     if (!pixels) throw std::runtime_error(stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
     Image image;
@@ -28,7 +39,8 @@ const Image* SpriteCache::Get(const std::string& path) {
     if (auto found = sprites_.find(path); found != sprites_.end()) return found->second.get();
     std::unique_ptr<Image> image;
     try {
-        image = std::make_unique<Image>(DecodeImageFile(root_ / path));
+        // Checked like every other content reference: no absolute path, nothing outside the root.
+        image = std::make_unique<Image>(DecodeImageFile(ResolveContentPath(root_, path).file));
     } catch (const std::exception& e) {
         log::Error("sprite {}: {}", (root_ / path).string(), e.what());
     }

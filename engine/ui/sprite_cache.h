@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// PNG sprites decoded once per content path. A file that cannot be read is reported once and draws as
-// flat colour.
+// PNG sprites decoded once per content path. A file that cannot be read, or whose path leaves the content
+// root, is reported once and draws as flat colour.
 class SpriteCache {
 public:
     explicit SpriteCache(std::filesystem::path root = "content") : root_(std::move(root)) {}
@@ -22,7 +22,11 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Image>> sprites_;
 };
 
-// Decodes a PNG (or any format stb_image reads) into RGBA rows, bottom row first; throws with the reason.
+// The widest and tallest image decoded: 4096 pixels a side, 64 MB of RGBA.
+inline constexpr int kMaxImageSide = 4096;
+
+// Decodes a PNG (or any format stb_image reads) into RGBA rows, bottom row first; throws with the reason, and
+// for a file or an image larger than the limits.
 Image DecodeImageFile(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -37,7 +37,7 @@ void InitService::SetUpProcess() {
     engine::SettingsStore& store = engine().Get<engine::SettingsStore>();
 
     _money = std::make_unique<Money>(0);
-    _money->SetAmount(store.GetInt(kMoneyKey, 0));
+    _money->SetAmount(engine::ReadStoredInt(store, kMoneyKey, 0));
     SceneLinkRegistrator::AddLink(_money.get());
 
     engine::SceneObject& loop = engine().Instantiate(_levelSystemTemplate->root());

@@ -1,5 +1,7 @@
 #include "game/services/level_loop_system.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings_store.h"
@@ -14,7 +16,8 @@ int LevelLoopSystem::ValidateLevel(int lvl, int count, int ignoreLoopLevelsCount
 }
 
 void LevelLoopSystem::OnEnable() {
-    _currentLevel = engine().Get<engine::SettingsStore>().GetInt(kLevelKey, 0);
+    // A stored index past the last one is damage, like a negative one: the game starts at the first level.
+    _currentLevel = engine::ReadStoredInt(engine().Get<engine::SettingsStore>(), kLevelKey, 0, 0, kLastLevel);
 }
 
 bool LevelLoopSystem::LoadSceneOf(int id) {
@@ -37,7 +40,7 @@ void LevelLoopSystem::Store() {
 
 void LevelLoopSystem::LoadNext() {
     ++loadNextCount_;
-    ++_currentLevel;
+    if (_currentLevel < kLastLevel) ++_currentLevel;
     if (LoadSceneOf(_currentLevel)) Store();
 }
 
@@ -46,7 +49,7 @@ void LevelLoopSystem::Reload() {
 }
 
 void LevelLoopSystem::LoadLevel(int level) {
-    _currentLevel = level;
+    _currentLevel = std::min(level, kLastLevel);
     if (LoadSceneOf(level)) Store();
 }
 

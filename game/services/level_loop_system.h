@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class LevelLoopSystem final : public engine::Component,
                               public IDebugLevelLoader {
 public:
     static constexpr const char* kLevelKey = "level";
+    // The last level index: its number (index + 1) is the largest an int holds, so nothing overflows.
+    static constexpr int kLastLevel = std::numeric_limits<int>::max() - 1;
 
     int32_t _tutorialLevelsCount = 2;
     std::vector<std::string> _levelsName;

@@ -19,21 +19,44 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
     test::WriteFile(dir / "negative_frame.json", R"({"events": [{"frame": -2, "quit": true}]})");
     test::WriteFile(dir / "unknown_field.json", R"({"events": [{"frame": 2, "quit": true, "when": 1}]})");
     test::WriteFile(dir / "bad_swipe.json", R"({"events": [{"frame": 2, "swipe": [1], "frames": 3}]})");
+    test::WriteFile(dir / "huge_frame.json", R"({"events": [{"frame": 1e999, "quit": true}]})");
+    test::WriteFile(dir / "huge_point.json", R"({"events": [{"frame": 1, "tap": [1e300, 0]}]})");
+    test::WriteFile(dir / "huge_game" / "game.json", R"({"firstScene":"Boot","x":1e999})");
+    test::WriteFile(dir / "huge_scene" / "game.json", R"({"firstScene":"Level"})");
+    test::WriteFile(dir / "huge_scene" / "scenes" / "Level.scene.json",
+                    R"({"objects": [{"name": "A", "position": [0, -1e999, 0]}]})");
     const std::string d = dir.string();
     const std::vector<BadRun> runs = {
         {"unknown option", "--headless --fly", "--fly"},
         {"frame time out of range", "--headless --dt 0", "--dt"},
         {"frames not a number", "--headless --frames many", "--frames"},
+        {"frame time NaN", "--headless --dt nan", "--dt: expected a finite number from 0.0001 to 1, got 'nan'"},
+        {"seconds NaN", "--headless --seconds nan", "--seconds: expected a finite number above 0, got 'nan'"},
+        {"seconds infinite", "--headless --seconds inf", "got 'inf'"},
+        {"frames beyond the largest", "--headless --frames 18446744073709551616", "got '18446744073709551616'"},
+        {"levels beyond the largest", "--headless --levels 2147483648", "--levels: expected a whole number"},
+        {"negative seed", "--headless --seed -1", "--seed: expected a whole number"},
         {"bad window size", "--headless --window 12x", "--window"},
         {"missing script", "--headless --input " + d + "/absent.json", "absent.json"},
-        {"malformed script", "--headless --input " + d + "/broken.json", "not valid JSON"},
+        {"malformed script", "--headless --input " + d + "/broken.json", "broken.json: malformed JSON at line 1"},
+        {"script number too large", "--headless --input " + d + "/huge_frame.json",
+         "huge_frame.json: /events/0/frame: number out of range: 1e999 (at line 1, column 27)"},
+        {"script point too far", "--headless --input " + d + "/huge_point.json", "within +-1000000"},
         {"script without events", "--headless --input " + d + "/no_events.json", "\"events\""},
         {"two actions in one event", "--headless --input " + d + "/two_actions.json", "two actions"},
         {"unknown key", "--headless --input " + d + "/bad_key.json", "F99"},
         {"negative frame", "--headless --input " + d + "/negative_frame.json", "\"frame\""},
         {"unknown field", "--headless --input " + d + "/unknown_field.json", "when"},
         {"swipe with one number", "--headless --input " + d + "/bad_swipe.json", "[x, y]"},
+        {"save file is a folder", "--headless --save " + d, "--save: '" + d + "' is a folder"},
+        {"save folder missing", "--headless --save " + d + "/absent/s.db", "/absent' does not exist"},
+        // Root may write anywhere: then the store itself refuses the folder, with the same clear line.
+        {"save folder not writable", "--headless --save /proc/s.db", "/proc"},
         {"content folder without game.json", "--headless --frames 1 --content " + d, "game.json"},
+        {"game.json number too large", "--headless --frames 1 --content " + d + "/huge_game",
+         "huge_game/game.json: /x: number out of range: 1e999 (at line 1, column 30)"},
+        {"scene number too large", "--headless --frames 1 --content " + d + "/huge_scene",
+         "scenes/Level.scene.json: /objects/0/position/1: number out of range: -1e999 (at line 1, column 49)"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.name);
@@ -42,6 +65,10 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         EXPECT_LT(result.exitCode, 128) << "must not die of a signal: " << result.output;
         EXPECT_NE(result.output.find(run.expectedMessage), std::string::npos) << result.output;
     }
+    // Nothing in the folder was renamed or moved aside.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 
 TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {

@@ -7,6 +7,7 @@
 
 #include "content_types.h"
 #include "engine/content/content_database.h"
+#include "engine/content/json_text.h"
 
 namespace {
 
@@ -70,6 +71,22 @@ TEST_P(ContentErrors, FailWithOneMessageNamingFilePlaceAndProblem) {
     EXPECT_EQ(test::Marker::live, markers);
 }
 
+TEST(ContentLimits, AFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
+    TempContent content;
+    content.Write("content/scenes/Level.scene.json", Scene(""));
+    fs::resize_file(content.root() / "scenes/Level.scene.json", engine::kMaxContentFileBytes + 1);
+    engine::ContentDatabase db(content.root());
+    try {
+        db.BuildScene("Level");
+        FAIL() << "loaded";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "scenes/Level.scene.json: is " +
+                                             std::to_string(engine::kMaxContentFileBytes + 1) +
+                                             " bytes, more than the limit of " +
+                                             std::to_string(engine::kMaxContentFileBytes));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ContentErrors,
     ::testing::Values(
@@ -84,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
               Scene(R"({"name": "A"}, {"name": "B", "components": [{"$type": "TestSpin", "speed": 1, )"
                     R"("ids": [], "speed": 2}]})")}},
             "scenes/Level.scene.json: /objects/1/components/0/speed: the key \"speed\" is given twice"},
+        BadContent{"NumberTooLarge",
+                   {{"content/scenes/Level.scene.json", SpinWith("\"ids\": [1,\n 2e400])")}},
+                   "scenes/Level.scene.json: /objects/0/components/0/ids/1: number out of range: 2e400 (at line "
+                   "2, column 6)"},
         BadContent{"UnknownType",
                    {{"content/scenes/Level.scene.json", Scene(R"({"components": [{"$type": "Nope"}]})")}},
                    "scenes/Level.scene.json: /objects/0/components/0/$type: unknown type \"Nope\""},

@@ -28,7 +28,7 @@ constexpr int kKeys = 20;
     }
 }
 
-// The last generation the child reported as flushed, or `fallback` when it reported none.
+// The last generation the child reported as flushed, or `fallback` when it reported no more.
 int LastReported(int fd, int fallback) {
     int g, last = fallback;
     while (read(fd, &g, sizeof g) == sizeof g) last = g;
@@ -53,12 +53,16 @@ TEST(SettingsCrashSafety, KilledDuringFlushesTheStoreHoldsOneWholeFlushedState) 
             WriteGenerationsForever(file, pipeFds[1]);
         }
         close(pipeFds[1]);
+        // The kill comes a random time after the child's first flush of this round, however slow the machine:
+        // every round then kills a writer that is flushing, never one still starting up.
+        int first = 0;
+        ASSERT_EQ(read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "round " << round;
         usleep(delayMicros(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-        const int reported = LastReported(pipeFds[0], durable);
+        const int reported = LastReported(pipeFds[0], first);
         close(pipeFds[0]);
 
         engine::SqliteSettingsStore store(file);

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <variant>
 
 #include "engine/core/log.h"
 #include "engine/settings/sqlite_settings_store.h"
@@ -125,6 +128,126 @@ TEST_F(SqliteStore, AFlushThatCannotWriteIsReportedAndKeepsItsWritesForTheNextFl
     store.Flush();
     EXPECT_EQ(SqliteSettingsStore(file).GetInt("money"), 40);
     EXPECT_EQ(engine::log::Problems().size(), 1u);
+}
+
+// Writes rows straight into a store file, as another program (or a hand edit) might.
+void WriteRaw(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+struct DamagedValue {
+    const char* name;
+    const char* sqlValue;
+    const char* kept;  // the raw value as text under "money.unreadable"
+    friend void PrintTo(const DamagedValue& v, std::ostream* out) { *out << v.name; }
+};
+
+class DamagedKey : public SqliteStore, public ::testing::WithParamInterface<DamagedValue> {};
+
+TEST_P(DamagedKey, ADamagedValueLosesOnlyItsKeyAndIsKeptUnderUnreadable) {
+    { SqliteSettingsStore(file).Flush(); }
+    WriteRaw(file, std::string("INSERT INTO settings VALUES ('money', ") + GetParam().sqlValue +
+                       "), ('level', 4), ('pm', '{\"skinName\":\"PlayerSkinB\"}')");
+    {
+        SqliteSettingsStore store(file);
+        EXPECT_FALSE(store.HasKey("money"));
+        EXPECT_EQ(store.GetInt("money", 7), 7);
+        EXPECT_EQ(store.GetInt("level"), 4);
+        EXPECT_EQ(store.GetString("pm"), R"({"skinName":"PlayerSkinB"})");
+        EXPECT_EQ(store.GetString("money.unreadable"), GetParam().kept);
+        ASSERT_EQ(engine::log::Problems().size(), 1u);
+        EXPECT_EQ(engine::log::Problems()[0].level, engine::log::Level::Warning);
+        EXPECT_NE(engine::log::Problems()[0].message.find("stored \"money\" cannot be read"), std::string::npos)
+            << engine::log::Problems()[0].message;
+        store.SetInt("money", 0);  // the game's next save of the key
+        store.Flush();
+    }
+    SqliteSettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("money", 7), 0);
+    EXPECT_EQ(reopened.GetString("money.unreadable"), GetParam().kept);
+    EXPECT_EQ(reopened.GetInt("level"), 4);
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedKey,
+                         ::testing::Values(DamagedValue{"Fraction", "1.5", "1.5"},
+                                           DamagedValue{"Blob", "x'3132'", "12"},
+                                           DamagedValue{"BeyondThirtyTwoBits", "2147483648", "2147483648"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadStoredInt, TextOrAnOutOfRangeNumberIsDamageToThatKeyAlone) {
+    engine::log::SetQuiet(true);
+    struct Case {
+        std::optional<engine::SettingValue> stored;
+        int expected;
+        std::optional<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, 9, std::nullopt},
+        {engine::SettingValue(3), 3, std::nullopt},
+        {engine::SettingValue(-1), 9, "-1"},
+        {engine::SettingValue(101), 9, "101"},
+        {engine::SettingValue(std::string("lots")), 9, "lots"},
+    };
+    for (const Case& c : cases) {
+        engine::log::ClearProblems();
+        MemorySettingsStore store;
+        store.SetString("pm", "{}");
+        if (c.stored && std::holds_alternative<int>(*c.stored)) store.SetInt("x", std::get<int>(*c.stored));
+        if (c.stored && std::holds_alternative<std::string>(*c.stored))
+            store.SetString("x", std::get<std::string>(*c.stored));
+        EXPECT_EQ(engine::ReadStoredInt(store, "x", 9, 0, 100), c.expected);
+        EXPECT_EQ(store.HasKey("x.unreadable"), c.kept.has_value());
+        if (c.kept) {
+            EXPECT_EQ(store.GetString("x.unreadable"), *c.kept);
+        }
+        EXPECT_EQ(engine::log::Problems().size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(store.GetString("pm"), "{}");
+    }
+}
+
+TEST_F(SqliteStore, AFileLockedByAnotherProgramIsWaitedForNotTakenForDamage) {
+    {
+        SqliteSettingsStore store(file);
+        store.SetInt("money", 55);
+        store.Flush();
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Held past a short timeout: a clear error, and the file stays where it is.
+    try {
+        SqliteSettingsStore store(file, std::chrono::milliseconds(50));
+        ADD_FAILURE() << "opened a locked file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+    }
+    // Released within the timeout: the store opens with every value.
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    SqliteSettingsStore store(file);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(store.GetInt("money"), 55);
+    EXPECT_TRUE(engine::log::Problems().empty());
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+TEST_F(SqliteStore, AFolderOrAnUnwritablePlaceIsAnErrorAndNothingIsRenamed) {
+    std::filesystem::create_directories(file);
+    EXPECT_THROW(SqliteSettingsStore{file}, std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
 
 struct DamagedFile {

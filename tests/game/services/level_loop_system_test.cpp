@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "game/services/level_loop_system.h"
@@ -127,6 +128,56 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"debug_load_negative", 10, 2, 3, Op::DebugLoad, -1, std::nullopt, 3, -1},
                       LoopCase{"nothing_to_loop_over", 2, 2, 1, Op::LoadNext, 0, std::nullopt, 1, 2},
                       LoopCase{"short_list_inside", 2, 2, std::nullopt, Op::DebugLoad, 1, "S1", 1, 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct StoredLevelCase {
+    const char* what;
+    engine::SettingValue stored;
+    int indexAfter;
+    bool damaged;  // a warning naming "level" and the raw value kept under "level.unreadable"
+};
+
+std::ostream& operator<<(std::ostream& o, const StoredLevelCase& c) {
+    return o << c.what;
+}
+
+class StoredLevelTable : public LevelLoop, public ::testing::WithParamInterface<StoredLevelCase> {};
+
+TEST_P(StoredLevelTable, AStoredLevelThatCannotBeAnIndexIsDamageToThatKeyAndStartsAtTheFirst) {
+    const StoredLevelCase& c = GetParam();
+    if (const int* number = std::get_if<int>(&c.stored))
+        store_->SetInt("level", *number);
+    else
+        store_->SetString("level", std::get<std::string>(c.stored));
+    store_->SetInt("money", 12);
+    LevelLoopSystem& loop = MakeLoop(10, 2);
+    EXPECT_EQ(loop.currentIndex(), c.indexAfter);
+    EXPECT_EQ(loop.currentNumber(), c.indexAfter + 1);
+    EXPECT_EQ(store_->GetInt("money"), 12);
+    if (c.damaged) {
+        ASSERT_EQ(Problems().size(), 1u);
+        EXPECT_NE(Problems()[0].find("stored \"level\" cannot be read"), std::string::npos) << Problems()[0];
+        const int* number = std::get_if<int>(&c.stored);
+        const std::string raw = number ? std::to_string(*number) : std::get<std::string>(c.stored);
+        EXPECT_EQ(store_->GetString("level.unreadable"), raw);
+    } else {
+        EXPECT_TRUE(Problems().empty());
+        EXPECT_FALSE(store_->HasKey("level.unreadable"));
+    }
+    // Nothing overflows: the next level after the last index stays the last index.
+    loop.Reload();
+    loop.LoadNext();
+    EXPECT_GE(loop.currentIndex(), c.indexAfter);
+    EXPECT_GT(loop.currentNumber(), loop.currentIndex());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredLevelTable,
+    ::testing::Values(StoredLevelCase{"negative", -5, 0, true},
+                      StoredLevelCase{"largest_int", 2147483647, 0, true},
+                      StoredLevelCase{"text", std::string("3"), 0, true},
+                      StoredLevelCase{"past_the_list_keeps_the_loop_rule", 25, 25, false},
+                      StoredLevelCase{"last_index", 2147483646, 2147483646, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(LevelLoop, CountsTheRequestsForTheNextLevel) {
