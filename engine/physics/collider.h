@@ -5,9 +5,9 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
-class btCollisionShape;
-
 namespace engine {
+
+struct CollisionShape;
 
 class PhysicsBody;
 class PhysicsWorld;
@@ -30,7 +30,7 @@ public:
 
     // The shape in the collider's own frame, with `scale` applied, centred on the origin (the centre offset
     // is applied by the world); nullptr, with a warning, when the authored values make no shape.
-    virtual std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const = 0;
+    virtual std::unique_ptr<CollisionShape> MakeShape(const glm::vec3& scale) const = 0;
     virtual glm::vec3 shapeCenter() const { return glm::vec3(0); }
 
 protected:

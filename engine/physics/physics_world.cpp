@@ -94,7 +94,7 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Bullet's world touches its objects when it goes, so they leave it first.
-    for (auto& link : links_) bullet_->world.removeConstraint(link.constraint.get());
+    for (auto& link : links_) bullet_->world.removeConstraint(link.constraint->bullet.get());
     links_.clear();
     for (auto& c : colliders_) {
         if (c->object) bullet_->world.removeCollisionObject(c->object.get());
@@ -248,7 +248,8 @@ void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
     Collider& collider = *c.collider;
     const glm::vec3 scale = collider.transform().lossyScale();
     if (c.shapeDirty || scale != c.scale) {
-        c.shape = collider.MakeShape(scale);
+        std::unique_ptr<CollisionShape> made = collider.MakeShape(scale);
+        c.shape = made ? std::move(made->bullet) : nullptr;
         c.scale = scale;
         c.shapeDirty = false;
         if (c.shape) c.shape->setUserPointer(&c);

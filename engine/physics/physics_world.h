@@ -12,8 +12,6 @@
 #include "engine/core/system.h"
 #include "engine/physics/collision.h"
 
-class btTypedConstraint;
-
 namespace engine {
 
 class Collider;
@@ -22,6 +20,7 @@ class PhysicsBody;
 struct BodyState;
 struct ColliderState;
 struct BulletWorld;
+struct JointConstraint;
 
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
@@ -94,7 +93,7 @@ private:
         Joint* joint;
         PhysicsBody* own;
         PhysicsBody* other;
-        std::unique_ptr<btTypedConstraint> constraint;
+        std::unique_ptr<JointConstraint> constraint;
     };
 
     void Sync();
