@@ -11,7 +11,6 @@
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
-using Type = engine::InputEvent::Type;
 
 HeadlessGame::HeadlessGame() {
     engine::log::SetQuiet(true);
@@ -45,17 +44,14 @@ double HeadlessGame::Frames(int count) {
 }
 
 bool HeadlessGame::Click(const char* button) {
-    const auto spot = engine::FindButton(engine_, button);
-    if (!spot) return false;
-    engine_.input().Push({.type = Type::PointerDown, .position = spot->centre});
-    engine_.input().Push({.type = Type::PointerUp, .position = spot->centre});
+    if (!engine::FindButton(engine_, button)) return false;
+    engine_.injector().Perform(engine::ClickAction{button});
     return true;
 }
 
 void HeadlessGame::PressKey(engine::Key key) {
-    engine_.input().Push({.type = Type::KeyDown, .key = key});
+    engine_.injector().Perform(engine::KeyAction{key});  // up again in the frame after
     Step();
-    engine_.input().Push({.type = Type::KeyUp, .key = key});
 }
 
 bool HeadlessGame::FramesUntilShown(const char* button, int maxFrames) {

@@ -15,7 +15,7 @@ public:
 }  // namespace
 
 void State::Awake2(IInjector& injector, const engine::Time& clock) {
-    clock_ = &clock;
+    _clock = &clock;
     _deferredSetState.reset();
     for (const auto& behaviour : _behaviours) {
         behaviour->state = this;

@@ -52,7 +52,7 @@ public:
 
     State* parentState() const { return _parentState; }
     State* currentChildState() const { return _currentChildState; }
-    const engine::Time& clock() const { return *clock_; }
+    const engine::Time& clock() const { return *_clock; }
 
     static void Reflect(engine::FieldList<State>& f) {
         f.Add("name", &State::name)
@@ -66,14 +66,14 @@ private:
     std::unique_ptr<State> Clone(State* parent) const;
     // Hands the pending request to the parent, which switches this state away; clears it either way.
     void ServeRequest();
-    float gameTime() const { return static_cast<float>(clock_->time); }
+    float gameTime() const { return static_cast<float>(_clock->time); }
 
     State* _parentState = nullptr;
     State* _currentChildState = nullptr;
     float _enterTime = 0;
     std::optional<std::string> _deferredSetState;
     int _enterBehavioursCount = 0;
-    const engine::Time* clock_ = nullptr;
+    const engine::Time* _clock = nullptr;
 };
 
 }  // namespace Kestrum::Fsm2

@@ -11,7 +11,7 @@ void Fail::Awake() {
 
 void Fail::OnEnable() {
     _failScreen->sceneObject().SetActive(true);
-    restartListener_ = _failScreen->restartButton().onClick().AddListener([this] { OnRestartClick(); });
+    _restartListener = _failScreen->restartButton().onClick().AddListener([this] { OnRestartClick(); });
 }
 
 void Fail::OnRestartClick() {
@@ -25,7 +25,7 @@ void Fail::LoadNextLevel() {
 
 void Fail::OnDisable() {
     _failScreen->sceneObject().SetActive(false);
-    _failScreen->restartButton().onClick().RemoveListener(restartListener_);
+    _failScreen->restartButton().onClick().RemoveListener(_restartListener);
 }
 
 }  // namespace Client::Game
