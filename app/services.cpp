@@ -33,6 +33,9 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     report.AddSection("timelineDropped", [&timeline] { return engine::Json(timeline.dropped()); });
     auto& frameTimes = engine.Add(std::make_unique<engine::FrameTimes>());
     report.AddSection("frameTimes", [&frameTimes] { return frameTimes.ReportJson(); });
+    // Written after the final flush, so it shows what the store holds at exit.
+    auto& settings = engine.Get<engine::SettingsStore>();
+    report.AddSection("settings", [&settings] { return engine::SettingsToJson(settings); });
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());

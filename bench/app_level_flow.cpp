@@ -9,7 +9,7 @@
 
 namespace {
 
-// One game per process: its services (money, level loop) are process-wide, like the program's.
+// One game for every benchmark of this program: it is started once, as the program starts it.
 bench::HeadlessGame& SharedGame() {
     static bench::HeadlessGame game;
     return game;

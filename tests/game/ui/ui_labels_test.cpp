@@ -26,7 +26,7 @@ TEST_F(Labels, LevelLabelShowsTheOneBasedNumberWhenEnabled) {
     StartLevel();
     engine::TextLabel& text = AddLabel<UiLevelLabel>("LevelLabel");
     EXPECT_EQ(text.text, "LEVEL 1");
-    static_cast<Client::IDebugLevelLoader*>(Client::InitService::levelSystem())->LoadLevel(2);
+    static_cast<Client::IDebugLevelLoader*>(Client::InitService::levelSystem(engine_))->LoadLevel(2);
     EXPECT_EQ(text.text, "LEVEL 1") << "written on enabling only";
     text.sceneObject().SetActive(false);
     text.sceneObject().SetActive(true);
@@ -35,7 +35,7 @@ TEST_F(Labels, LevelLabelShowsTheOneBasedNumberWhenEnabled) {
 
 TEST_F(Labels, MoneyLabelFollowsEveryChangeAndCatchesUpWhenEnabledAgain) {
     StartLevel();
-    Client::Money& money = *Client::InitService::money();
+    Client::Money& money = *Client::InitService::money(engine_);
     engine::TextLabel& text = AddLabel<UiMoney>("MoneyLabel");
     Step();
     EXPECT_EQ(text.text, "0");
