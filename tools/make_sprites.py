@@ -116,6 +116,21 @@ def dot(size=128):
     ])
 
 
+def gear(size=128, teeth=8):
+    c = size / 2
+
+    def outline(x, y):
+        angle = math.atan2(y - c, x - c)
+        tooth = max(-1.0, min(1.0, 3 * math.cos(teeth * angle))) * 0.5 + 0.5  # flat-topped teeth
+        return math.hypot(x - c, y - c) - (c * 0.62 + tooth * c * 0.22)
+
+    return straight([
+        (lambda x, y: outline(x, y - 3), (20, 30, 60, 90)),                          # shadow
+        (outline, (255, 255, 255, 255)),
+        (lambda x, y: circle(x, y, c, c, c * 0.26), (120, 130, 150, 255)),            # hub
+    ])
+
+
 def main(out):
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
@@ -126,6 +141,7 @@ def main(out):
     write_png(out / "button.png", 128, 128, button())
     write_png(out / "joystick_base.png", 256, 256, ring())
     write_png(out / "joystick_handle.png", 128, 128, dot())
+    write_png(out / "gear.png", 128, 128, gear())
 
 
 if __name__ == "__main__":
