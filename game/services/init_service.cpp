@@ -19,7 +19,7 @@ using Kestrum::SceneLinkRegistrator;
 void InitService::OnEnable() {
     PersistentServices& services = Persistent(engine());
     if (!services._isInit) SetUpPersistent(services);
-    if (auto* report = engine().Find<engine::RunReport>()) Characters::AddCharacterSection(*report);
+    if (auto* report = engine().Find<engine::RunReport>()) Characters::AddCharacterSection(*report, engine());
     _gameSharedData = std::make_unique<GameSharedData>();
     SceneLinkRegistrator::AddLink(engine(), _gameSharedData.get());
 }
