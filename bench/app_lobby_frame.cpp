@@ -8,6 +8,7 @@
 #include "bench/support/allocation_counter.h"
 #include "bench/support/headless_game.h"
 #include "engine/content/content_database.h"
+#include "engine/ui/ui_lookup.h"
 #include "framework/links/scene_link_registrator.h"
 #include "game/characters/player_character.h"
 #include "game/environment/pick_up_item.h"
