@@ -2,9 +2,22 @@
 
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
+#include "game/characters/character_view_skin.h"
 #include "game/characters/player_character.h"
 
 namespace Client::Characters {
+namespace {
+
+// The name of the skin variant the character shows, or null when it shows none.
+engine::Json WornSkin(const PlayerCharacter& character) {
+    const auto* view = character.sceneObject().GetComponentInChildren<CharacterViewSkin>(true);
+    if (view)
+        for (const auto& variant : view->_list)
+            if (const engine::SceneObject* object = variant.get(); object && object->activeSelf()) return object->name();
+    return nullptr;
+}
+
+}  // namespace
 
 void AddCharacterSection(engine::RunReport& report) {
     report.AddSection("character", [] {
@@ -17,7 +30,8 @@ void AddCharacterSection(engine::RunReport& report) {
                             {"score", character->score()},
                             {"scoreMax", character->scoreMax()},
                             {"level", character->GetEvolutionLevelNumber()},
-                            {"viewScale", viewScale->value}};
+                            {"viewScale", viewScale->value},
+                            {"skin", WornSkin(*character)}};
     });
 }
 
