@@ -43,13 +43,13 @@ protected:
         skinsModel_._slotModels[3].unlockRvCount = 3;
         skinsModel_._slotModels[3].unlockMoney = -5;
         skinsModel_.SetSelected(&skinsModel_.Get(0));
+        Kestrum::SceneLinkRegistrator::AddLink(&money_);
     }
+    ~SkinsPopup() override { Kestrum::SceneLinkRegistrator::DelLink(&money_); }
 
     void Open(int32_t money) {
         money_.SetAmount(money);
         Build([&](engine::Scene& s) {
-            for (const auto& root : s.roots())
-                if (auto* links = root->GetComponent<Kestrum::SceneLinkRegistrator>()) links->_typeLinks.push_back(&money_);
             engine::SceneObject& holder = s.CreateObject("Interface");
             holder.AddComponent<SharedObject>();
             engine_.Instantiate(content_->LoadTemplate("templates/ui/SkinsPopup.template.json").root(), &holder);
