@@ -1,11 +1,11 @@
 #include "app/input_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/content/content_error.h"
 #include "engine/content/json_text.h"
-#include "engine/core/log.h"
 
 namespace app {
 namespace {
@@ -13,7 +13,11 @@ namespace {
 using Json = engine::Json;
 using Type = engine::InputEvent::Type;
 
-constexpr glm::vec2 kScreenCentre{540, 960};
+// Far beyond any hand-written or recorded script, and small enough that reading one costs little.
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxScriptEvents = 100'000;
+// Ten minutes at 60 frames a second: longer than any hold or swipe a level needs.
+constexpr long long kMaxEventFrames = 36'000;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
@@ -29,12 +33,12 @@ glm::vec2 ReadPoint(const Json& j, const std::string& where, const char* key) {
 int ReadFrames(const Json& e, const std::string& where) {
     if (!e.contains("frames")) return 1;
     const Json& f = e["frames"];
-    if (!f.is_number_integer() || f.get<long long>() < 1 || f.get<long long>() > 1'000'000)
-        Fail(where, "\"frames\" must be a whole number from 1 to 1000000");
+    if (!f.is_number_integer() || f.get<long long>() < 1 || f.get<long long>() > kMaxEventFrames)
+        Fail(where, "\"frames\" must be a whole number from 1 to " + std::to_string(kMaxEventFrames));
     return f.get<int>();
 }
 
-ScriptAction ReadAction(const Json& e, const std::string& where) {
+ScriptEvent ReadEvent(const Json& e, const std::string& where) {
     if (!e.is_object()) Fail(where, "an event must be an object");
     if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)
         Fail(where, "\"frame\" must be a whole number of 0 or more");
@@ -51,70 +55,62 @@ ScriptAction ReadAction(const Json& e, const std::string& where) {
         }
     }
     if (action.empty()) Fail(where, "has no action (click, tap, key, joystick, swipe, pointer, focus or quit)");
-    ScriptAction a;
-    a.frame = e["frame"].get<uint64_t>();
+    ScriptEvent event{.frame = e["frame"].get<uint64_t>(), .action = engine::QuitAction{}};
     const Json& v = e[action];
     if (action == "click") {
         if (!v.is_string() || v.get<std::string>().empty()) Fail(where, "\"click\" must name a button");
-        a.kind = ScriptAction::Kind::Click;
-        a.target = v.get<std::string>();
+        event.action = engine::ClickAction{v.get<std::string>()};
     } else if (action == "tap") {
-        a.kind = ScriptAction::Kind::Tap;
         if (v.is_boolean() && v.get<bool>())
-            a.point = kScreenCentre;
+            event.action = engine::TapAction{};  // the screen centre
         else if (v.is_array())
-            a.point = ReadPoint(v, where, "tap");
+            event.action = engine::TapAction{ReadPoint(v, where, "tap")};
         else
             Fail(where, "\"tap\" must be [x, y] or true");
     } else if (action == "key") {
         if (!v.is_string()) Fail(where, "\"key\" must name a key");
         const auto key = engine::KeyFromName(v.get<std::string>());
         if (!key) Fail(where, "unknown key \"" + v.get<std::string>() + "\"");
-        a.kind = ScriptAction::Kind::Key;
-        a.key = *key;
+        event.action = engine::KeyAction{*key};
     } else if (action == "joystick") {
-        a.kind = ScriptAction::Kind::Joystick;
-        a.point = ReadPoint(v, where, "joystick");
-        a.frames = ReadFrames(e, where);
+        event.action = engine::JoystickAction{ReadPoint(v, where, "joystick"), ReadFrames(e, where)};
     } else if (action == "swipe") {
-        a.kind = ScriptAction::Kind::Swipe;
-        a.point = ReadPoint(v, where, "swipe");
-        a.frames = ReadFrames(e, where);
-        if (e.contains("at")) a.at = ReadPoint(e["at"], where, "at");
+        engine::SwipeAction swipe{ReadPoint(v, where, "swipe"), ReadFrames(e, where), std::nullopt};
+        if (e.contains("at")) swipe.from = ReadPoint(e["at"], where, "at");
+        event.action = swipe;
     } else if (action == "pointer") {
-        a.kind = ScriptAction::Kind::Pointer;
         const std::string phase = v.is_string() ? v.get<std::string>() : "";
-        if (phase == "down") a.pointer = Type::PointerDown;
-        else if (phase == "move") a.pointer = Type::PointerMove;
-        else if (phase == "up") a.pointer = Type::PointerUp;
+        engine::PointerAction pointer;
+        if (phase == "down") pointer.phase = Type::PointerDown;
+        else if (phase == "move") pointer.phase = Type::PointerMove;
+        else if (phase == "up") pointer.phase = Type::PointerUp;
         else Fail(where, "\"pointer\" must be \"down\", \"move\" or \"up\"");
         if (!e.contains("at")) Fail(where, "\"pointer\" needs \"at\": [x, y]");
-        a.point = ReadPoint(e["at"], where, "at");
+        pointer.at = ReadPoint(e["at"], where, "at");
+        event.action = pointer;
     } else if (action == "focus") {
         if (!v.is_boolean()) Fail(where, "\"focus\" must be true or false");
-        a.kind = ScriptAction::Kind::Focus;
-        a.focused = v.get<bool>();
+        event.action = engine::FocusAction{v.get<bool>()};
     } else {
         if (!v.is_boolean() || !v.get<bool>()) Fail(where, "\"quit\" must be true");
-        a.kind = ScriptAction::Kind::Quit;
     }
-    return a;
+    return event;
 }
 
 }  // namespace
 
-std::vector<ScriptAction> ReadInputScript(const std::string& path) {
+std::vector<ScriptEvent> ReadInputScript(const std::string& path) {
     std::string text;
     try {
-        text = engine::ReadTextFile(path, "input script " + path);
+        text = engine::ReadTextFile(path, "input script " + path, kMaxScriptBytes);
     } catch (const engine::ContentError& e) {
         throw std::runtime_error(e.what());
     }
     return ReadInputScriptText(text, "input script " + path);
 }
 
-std::vector<ScriptAction> ReadInputScriptText(std::string_view text, const std::string& origin) {
-    engine::Json doc;
+std::vector<ScriptEvent> ReadInputScriptText(std::string_view text, const std::string& origin) {
+    Json doc;
     try {
         doc = engine::ParseJsonText(text, origin);
     } catch (const engine::ContentError& e) {
@@ -122,68 +118,24 @@ std::vector<ScriptAction> ReadInputScriptText(std::string_view text, const std::
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         throw std::runtime_error(origin + " must be an object with an \"events\" array");
-    std::vector<ScriptAction> actions;
+    if (doc["events"].size() > kMaxScriptEvents)
+        throw std::runtime_error(origin + " has " + std::to_string(doc["events"].size()) +
+                                 " events, more than the limit of " + std::to_string(kMaxScriptEvents));
+    std::vector<ScriptEvent> events;
+    events.reserve(doc["events"].size());
     for (size_t i = 0; i < doc["events"].size(); ++i)
-        actions.push_back(ReadAction(doc["events"][i], origin + ", event " + std::to_string(i)));
-    return actions;
+        events.push_back(ReadEvent(doc["events"][i], origin + ", event " + std::to_string(i)));
+    return events;
 }
 
-InputScriptPlayer::InputScriptPlayer(std::vector<ScriptAction> actions, ScriptTargets targets)
-    : targets_(std::move(targets)) {
-    for (auto& a : actions) actions_.emplace(std::max<uint64_t>(a.frame, 1), std::move(a));
-}
-
-void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input) {
-    for (auto [it, end] = pending_.equal_range(frame); it != end; ++it) input.Push(it->second);
-    pending_.erase(frame);
-    for (auto [it, end] = actions_.equal_range(frame); it != end; ++it) Start(it->second, frame, input);
-}
-
-void InputScriptPlayer::Start(const ScriptAction& a, uint64_t frame, engine::Input& input) {
-    auto pointer = [](Type type, glm::vec2 at) { return engine::InputEvent{.type = type, .position = at}; };
-    switch (a.kind) {
-        case ScriptAction::Kind::Click: {
-            const auto centre = targets_.buttonCentre ? targets_.buttonCentre(a.target) : std::nullopt;
-            if (!centre) {
-                engine::log::Error("scripted click at frame {}: no active button named \"{}\"", frame, a.target);
-                return;
-            }
-            input.Push(pointer(Type::PointerDown, *centre));
-            input.Push(pointer(Type::PointerUp, *centre));
-            return;
-        }
-        case ScriptAction::Kind::Tap:
-            input.Push(pointer(Type::PointerDown, a.point));
-            Later(frame + 1, pointer(Type::PointerUp, a.point));
-            return;
-        case ScriptAction::Kind::Key:
-            input.Push({.type = Type::KeyDown, .key = a.key});
-            Later(frame + 1, {.type = Type::KeyUp, .key = a.key});
-            return;
-        case ScriptAction::Kind::Joystick: {
-            const auto area = targets_.joystick ? targets_.joystick() : std::nullopt;
-            if (!area) {
-                engine::log::Error("scripted joystick at frame {}: no active joystick", frame);
-                return;
-            }
-            const glm::vec2 held = area->centre + a.point * area->radius;
-            input.Push(pointer(Type::PointerDown, area->centre));
-            Later(frame + 1, pointer(Type::PointerMove, held));
-            Later(frame + 1 + a.frames, pointer(Type::PointerUp, held));
-            return;
-        }
-        case ScriptAction::Kind::Swipe: {
-            const glm::vec2 start = a.at.value_or(kScreenCentre);
-            input.Push(pointer(Type::PointerDown, start));
-            for (int i = 1; i <= a.frames; ++i)
-                Later(frame + i, pointer(Type::PointerMove, start + a.point * (static_cast<float>(i) / a.frames)));
-            Later(frame + a.frames, pointer(Type::PointerUp, start + a.point));
-            return;
-        }
-        case ScriptAction::Kind::Pointer: input.Push(pointer(a.pointer, a.point)); return;
-        case ScriptAction::Kind::Focus: input.Push({.type = Type::Focus, .focused = a.focused}); return;
-        case ScriptAction::Kind::Quit: input.Push({.type = Type::Quit}); return;
+uint64_t ScheduleInputScript(const std::vector<ScriptEvent>& events, engine::InputInjector& injector) {
+    uint64_t last = 0;
+    for (const ScriptEvent& e : events) {
+        const uint64_t frame = std::max<uint64_t>(e.frame, 1);
+        injector.Schedule(frame, e.action);
+        last = std::max(last, frame);
     }
+    return last;
 }
 
 }  // namespace app

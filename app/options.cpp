@@ -86,7 +86,9 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of one frame here");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot captures")
         ->check(WholeNumber(1, kLargest));
-    cli.add_option("--window", window, "Window size WxH, e.g. 540x960");
+    cli.add_option("--window", window,
+                   "Window size WxH (" + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight) +
+                       " unless given)");
     cli.add_flag("--debug", o.debug, "Allow the debug window (F3)");
     // One line for a refused option.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {

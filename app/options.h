@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/core/screen.h"
+
 namespace app {
 
 struct Options {
@@ -21,8 +23,8 @@ struct Options {
     std::optional<std::string> report;
     std::optional<std::string> screenshot;
     uint64_t screenshotFrame = 1;
-    int windowWidth = 540;
-    int windowHeight = 960;
+    int windowWidth = static_cast<int>(engine::kDefaultWindowSize.x);
+    int windowHeight = static_cast<int>(engine::kDefaultWindowSize.y);
     bool debug = false;
 };
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <filesystem>
 
+#include "app/input_script.h"
 #include "app/run_report.h"
 #include "app/services.h"
 #include "app/stop_signals.h"
@@ -40,7 +41,8 @@ int Program::Run() {
         engine_ = std::make_unique<engine::Engine>(options_.seed);
         InstallServices(*engine_, options_, window_.get());
         if (options_.debug) engine_->Add(std::make_unique<Client::DebugMode>());
-        if (options_.input) script_.emplace(ReadInputScript(*options_.input), SceneTargets(*engine_));
+        if (options_.input)
+            lastScriptFrame_ = ScheduleInputScript(ReadInputScript(*options_.input), engine_->injector());
     } catch (const std::exception& e) {
         engine::log::Error("{}", e.what());
         return 2;
@@ -51,7 +53,7 @@ int Program::Run() {
     }
     if (options_.headless && !options_.frames && !options_.seconds && !options_.levels) {
         // A run nobody can stop ends by itself: 600 frames, or 120 frames after the last scripted input.
-        options_.frames = std::max<uint64_t>(600, script_ ? script_->lastFrame() + 120 : 0);
+        options_.frames = std::max<uint64_t>(600, lastScriptFrame_ + 120);
         engine::log::Info("headless run with no limit: stopping after {} frames", *options_.frames);
     }
     if (options_.headless)
@@ -91,7 +93,6 @@ bool Program::Done() const {
 
 void Program::RunHeadless() {
     while (!Done()) {
-        if (script_) script_->Feed(engine_->time().frameCount + 1, engine_->input());
         engine_->Step(options_.dt);
         if (window_) window_->Present();
     }
@@ -102,7 +103,6 @@ void Program::RunWindowed() {
     auto last = Clock::now();
     while (!Done()) {
         window_->PumpEvents(engine_->input());
-        if (script_) script_->Feed(engine_->time().frameCount + 1, engine_->input());
         const auto now = Clock::now();
         // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);

@@ -1,8 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
-#include <optional>
 
-#include "app/input_script.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/render/window.h"
@@ -33,7 +32,7 @@ private:
     Options options_;
     std::unique_ptr<engine::Window> window_;  // outlives the engine, whose renderer draws into it
     std::unique_ptr<engine::Engine> engine_;
-    std::optional<InputScriptPlayer> script_;
+    uint64_t lastScriptFrame_ = 0;  // the last frame in which scripted input starts an action
 };
 
 }  // namespace app

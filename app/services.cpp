@@ -13,8 +13,6 @@
 #include "engine/report/run_report.h"
 #include "engine/report/timeline.h"
 #include "engine/settings/sqlite_settings_store.h"
-#include "engine/ui/button.h"
-#include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -56,19 +54,6 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
         out.insert(out.end(), lines.begin(), lines.end());
     });
     if (options.screenshot) renderer.RequestScreenshot(options.screenshotFrame, *options.screenshot);
-}
-
-ScriptTargets SceneTargets(engine::Engine& engine) {
-    ScriptTargets targets;
-    targets.buttonCentre = [&engine](const std::string& name) -> std::optional<glm::vec2> {
-        if (auto spot = engine::FindButton(engine, name)) return spot->centre;
-        return std::nullopt;
-    };
-    targets.joystick = [&engine]() -> std::optional<ScriptTargets::JoystickArea> {
-        if (auto spot = engine::FindJoystick(engine)) return ScriptTargets::JoystickArea{spot->centre, spot->radius};
-        return std::nullopt;
-    };
-    return targets;
 }
 
 }  // namespace app

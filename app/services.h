@@ -1,5 +1,4 @@
 #pragma once
-#include "app/input_script.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 
@@ -13,8 +12,5 @@ namespace app {
 // screen interface, physics, navigation, cameras, effects, the GUI pass and, with a window, the renderer.
 // Throws when one cannot start.
 void InstallServices(engine::Engine& engine, const Options& options, engine::Window* window);
-
-// What scripted clicks and joystick moves aim at in the running game.
-ScriptTargets SceneTargets(engine::Engine& engine);
 
 }  // namespace app

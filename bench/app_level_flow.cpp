@@ -31,10 +31,8 @@ void BM_WinToNextLevelLongestFrame(benchmark::State& state) {
         state.ResumeTiming();
         game.Click("StartButton");
         longest = std::max(longest, game.Frames(2));
-        game.engine.input().Push({.type = Type::KeyDown, .key = engine::Key::F1});
-        longest = std::max(longest, game.Frames(1));
-        game.engine.input().Push({.type = Type::KeyUp, .key = engine::Key::F1});
-        longest = std::max(longest, game.Frames(90));  // the win phase's delay, then the new-item screen
+        game.engine.injector().Perform(engine::KeyAction{engine::Key::F1});  // up again in the frame after
+        longest = std::max(longest, game.Frames(91));  // the win phase's delay, then the new-item screen
         if (engine::FindButton(game.engine, "ContinueButton")) game.Click("ContinueButton");
         longest = std::max(longest, game.Frames(5));
         game.Click("NextButton");

@@ -34,11 +34,11 @@ void BM_TwentyBoneCrossFade(benchmark::State& state) {
     engine::AnimationClip idle, walk;
     Swing(idle, 1, 20, 12);
     Swing(walk, -1, 20, 12);
-    engine::AnimatorController controller;
-    controller.states = {{.name = "Idle", .clip = idle, .transitions = {}},
-                         {.name = "Walk", .clip = walk, .transitions = {}}};
+    engine::AnimationGraph graph;
+    graph.states = {{.name = "Idle", .clip = idle, .transitions = {}},
+                    {.name = "Walk", .clip = walk, .transitions = {}}};
     auto& animator = character.AddComponent<engine::AnimationController>();
-    animator.controller = controller;
+    animator.graph = graph;
     engine.StartScene(std::move(scene));
     animator.Advance(0.1f);
     animator.CrossFade("Walk", 1e6f);

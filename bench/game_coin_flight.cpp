@@ -8,7 +8,7 @@
 #include "engine/content/content_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace {
 

@@ -18,8 +18,8 @@ SceneObject* FindDescendant(const SceneObject& root, const std::string& name) {
 
 }  // namespace
 
-AnimatorController* AnimationController::Bound() {
-    AnimatorController* c = controller.get();
+AnimationGraph* AnimationController::Bound() {
+    AnimationGraph* c = graph.get();
     if (bound_ && c == boundTo_.get()) return c;
     bound_ = true;
     boundTo_ = c;
@@ -30,20 +30,20 @@ AnimatorController* AnimationController::Bound() {
     current_ = previous_ = {};
     fadeElapsed_ = fadeDuration_ = 0;
     if (!c) {
-        log::Warning("AnimationController on '{}': no controller; it plays nothing", sceneObject().path());
+        log::Warning("AnimationController on '{}': no animation graph; it plays nothing", sceneObject().path());
         return nullptr;
     }
     Bind(*c);
     return c;
 }
 
-void AnimationController::Bind(AnimatorController& c) {
+void AnimationController::Bind(AnimationGraph& c) {
     const std::string& owner = sceneObject().path();
-    for (const AnimatorBool& p : c.parameters) bools_.push_back(p.value);
+    for (const AnimationBoolParameter& p : c.parameters) bools_.push_back(p.value);
     curveOfBone_.assign(c.states.size(), {});
     std::vector<std::string> names;
     for (size_t s = 0; s < c.states.size(); ++s) {
-        AnimatorState& state = c.states[s];
+        AnimationState& state = c.states[s];
         AnimationClip* clip = state.clip.get();
         if (!clip) {
             log::Warning("AnimationController on '{}': state '{}' has no clip; it holds the rest pose", owner,
@@ -87,7 +87,7 @@ void AnimationController::Bind(AnimatorController& c) {
 }
 
 void AnimationController::CrossFade(const std::string& state, float fixedDuration) {
-    const AnimatorController* c = Bound();
+    const AnimationGraph* c = Bound();
     if (!c) return;
     const int index = c->FindState(state);
     if (index < 0) {
@@ -101,7 +101,7 @@ void AnimationController::CrossFade(const std::string& state, float fixedDuratio
     fadeDuration_ = std::max(fixedDuration, 0.f);
 }
 
-int AnimationController::FindParameter(const AnimatorController& c, const std::string& name) const {
+int AnimationController::FindParameter(const AnimationGraph& c, const std::string& name) const {
     for (size_t i = 0; i < c.parameters.size(); ++i)
         if (c.parameters[i].name == name) return static_cast<int>(i);
     log::Warning("AnimationController on '{}': no parameter named '{}'", sceneObject().path(), name);
@@ -109,13 +109,13 @@ int AnimationController::FindParameter(const AnimatorController& c, const std::s
 }
 
 void AnimationController::SetBool(const std::string& parameter, bool value) {
-    const AnimatorController* c = Bound();
+    const AnimationGraph* c = Bound();
     if (!c) return;
     if (const int i = FindParameter(*c, parameter); i >= 0) bools_[i] = value;
 }
 
 bool AnimationController::GetBool(const std::string& parameter) {
-    const AnimatorController* c = Bound();
+    const AnimationGraph* c = Bound();
     if (!c) return false;
     const int i = FindParameter(*c, parameter);
     return i >= 0 && bools_[i];
@@ -123,7 +123,7 @@ bool AnimationController::GetBool(const std::string& parameter) {
 
 const std::string& AnimationController::currentStateName() {
     static const std::string kNone;
-    const AnimatorController* c = Bound();
+    const AnimationGraph* c = Bound();
     return c && current_.state >= 0 ? c->states[current_.state].name : kNone;
 }
 
@@ -141,11 +141,11 @@ void AnimationController::Update() {
     Advance(engine().time().deltaTime);
 }
 
-void AnimationController::FollowTransitions(const AnimatorController& c) {
+void AnimationController::FollowTransitions(const AnimationGraph& c) {
     if (inCrossFade() || current_.state < 0) return;
-    for (const AnimatorTransition& t : c.states[current_.state].transitions) {
+    for (const AnimationTransition& t : c.states[current_.state].transitions) {
         const auto p = std::find_if(c.parameters.begin(), c.parameters.end(),
-                                    [&](const AnimatorBool& b) { return b.name == t.parameter; });
+                                    [&](const AnimationBoolParameter& b) { return b.name == t.parameter; });
         if (p == c.parameters.end() || bools_[p - c.parameters.begin()] != t.value) continue;
         if (t.to != c.states[current_.state].name) {
             CrossFade(t.to, t.duration);
@@ -161,7 +161,7 @@ BonePose AnimationController::PoseOf(const Playing& playing, const AnimationClip
 }
 
 void AnimationController::Advance(float deltaTime) {
-    const AnimatorController* c = Bound();
+    const AnimationGraph* c = Bound();
     if (!c) return;
     FollowTransitions(*c);
     if (current_.state < 0) return;

@@ -2,32 +2,32 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator_controller.h"
+#include "engine/anim/animation_graph.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
 
-// Plays a controller's states on the bones below its object (found by name, on first use) every frame,
+// Plays an animation graph's states on the bones below its object (found by name, on first use) every frame,
 // cross-fading linearly over a fixed time. While disabled it writes no pose, so other code (physics) may
-// own the bones. Without a controller it warns once and does nothing.
+// own the bones. Without a graph it warns once and does nothing.
 class AnimationController : public Component {
 public:
-    Ref<AnimatorController> controller;  // authored as the controller's content path
+    Ref<AnimationGraph> graph;  // authored as the graph's content path
 
     // Starts `state` from its beginning and blends it in over `fixedDuration` seconds (0: at once).
     void CrossFade(const std::string& state, float fixedDuration);
     void SetBool(const std::string& parameter, bool value);
     bool GetBool(const std::string& parameter);
 
-    // Empty before the controller has any state, and without a controller.
+    // Empty before the graph has any state, and without a graph.
     const std::string& currentStateName();
     // Seconds the current state has played.
     float currentStateTime() const { return current_.time; }
     // The current state's share of the pose: rises from 0 to 1 over a cross-fade.
     float crossFadeWeight() const;
     bool inCrossFade() const { return previous_.state >= 0; }
-    // Nullptr when no bone below carries the controller's hips name.
+    // Nullptr when no bone below carries the graph's hips name.
     Transform* hipsBone();
 
     // Advances states, fades and transitions by `deltaTime` and writes the pose; the frame update calls it.
@@ -36,7 +36,7 @@ public:
     void Update() override;
 
     static void Reflect(FieldList<AnimationController>& f) {
-        f.Add("controller", &AnimationController::controller);
+        f.Add("graph", &AnimationController::graph);
     }
 
 private:
@@ -49,15 +49,15 @@ private:
         BonePose rest;
     };
 
-    // The controller, bound to the bones below (again whenever another one is assigned); nullptr without one.
-    AnimatorController* Bound();
-    void Bind(AnimatorController& c);
-    void FollowTransitions(const AnimatorController& c);
-    int FindParameter(const AnimatorController& c, const std::string& name) const;
+    // The graph, bound to the bones below (again whenever another one is assigned); nullptr without one.
+    AnimationGraph* Bound();
+    void Bind(AnimationGraph& c);
+    void FollowTransitions(const AnimationGraph& c);
+    int FindParameter(const AnimationGraph& c, const std::string& name) const;
     BonePose PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime, size_t bone) const;
 
     bool bound_ = false;
-    Ref<AnimatorController> boundTo_;
+    Ref<AnimationGraph> boundTo_;
     std::vector<Bone> bones_;
     std::vector<std::vector<int>> curveOfBone_;  // per state, per bone: index of its curve or -1
     Ref<SceneObject> hips_;

@@ -290,6 +290,7 @@ void Engine::DeliverFocus(bool focused) {
 // ---- the frame --------------------------------------------------------------------------------------------
 
 void Engine::Step(float deltaTime) {
+    injector_.Feed(time_.frameCount + 1);
     input_.Collect();
     for (const InputEvent& e : input_.frameEvents()) {
         if (e.type == InputEvent::Type::Focus) DeliverFocus(e.focused);

@@ -10,6 +10,7 @@
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/input_injector.h"
 #include "engine/routine/scheduler.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ public:
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    // Plays taps, clicks, swipes and the like into the input as a player would (scripts, the built-in player).
+    InputInjector& injector() { return injector_; }
 
     // Services: one object per type, owned by the engine. A service that is a System joins the frame.
     template <class T>
@@ -129,6 +132,7 @@ private:
     Time time_;
     Random random_;
     Input input_;
+    InputInjector injector_{*this};
     Scheduler scheduler_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Polymorphic>>> services_;
     std::vector<System*> systems_;

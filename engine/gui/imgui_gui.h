@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/core/screen.h"
 #include "engine/gui/gui.h"
 
 struct ImDrawData;
@@ -54,7 +55,7 @@ private:
 
     ImGuiContext* context_;
     GuiSkin skin_;
-    glm::vec2 screenSize_{1080, 1920};
+    glm::vec2 screenSize_ = kReferenceScreenSize;
     struct Row {
         bool first = true;
     };

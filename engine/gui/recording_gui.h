@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
 #include "engine/gui/gui.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ public:
         GuiRect rect{};    // of a box or area
     };
 
-    explicit RecordingGui(glm::vec2 screenSize = {1080, 1920}) : screenSize_(screenSize) {}
+    explicit RecordingGui(glm::vec2 screenSize = kReferenceScreenSize) : screenSize_(screenSize) {}
 
     // The next pass's button with this text reports a click (once).
     void Click(std::string text) { clicks_.insert(std::move(text)); }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/screen.h"
+
 namespace engine {
 
 enum class Key : uint8_t {
@@ -64,7 +66,7 @@ private:
     bool wentDown_ = false, wentUp_ = false, held_ = false;
     glm::vec2 position_{0}, previousPosition_{0};
     std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
-    glm::vec2 screenSize_{1080, 1920};
+    glm::vec2 screenSize_ = kReferenceScreenSize;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/core/screen.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -11,8 +13,9 @@ namespace engine {
 class Input;
 
 struct WindowOptions {
-    int width = 540;  // window points; the 1080 x 1920 screen is shown scaled into them
-    int height = 960;
+    // Window points; the reference screen is shown scaled into them.
+    int width = static_cast<int>(kDefaultWindowSize.x);
+    int height = static_cast<int>(kDefaultWindowSize.y);
     std::string title = "Kestrum";
     // Renders without a display through SDL's offscreen driver (EGL), for screenshots and tests.
     bool offscreen = false;

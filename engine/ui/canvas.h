@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "engine/core/screen.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ public:
 // the width, 1 the height, values between blend the two logarithmically.
 class CanvasScaler : public Component {
 public:
-    glm::vec2 referenceResolution{1080, 1920};
+    glm::vec2 referenceResolution = kReferenceScreenSize;
     float matchWidthOrHeight = 0;
 
     static void Reflect(FieldList<CanvasScaler>& f) {

@@ -64,4 +64,14 @@ std::optional<JoystickSpot> FindJoystick(Engine& engine) {
     return JoystickSpot{j, CentreOf(*j), j->screenRadius()};
 }
 
+std::optional<glm::vec2> UiInputTargets::ButtonCentre(std::string_view name) {
+    if (auto spot = FindButton(engine_, name)) return spot->centre;
+    return std::nullopt;
+}
+
+std::optional<InputTargets::JoystickArea> UiInputTargets::Joystick() {
+    if (auto spot = FindJoystick(engine_)) return JoystickArea{spot->centre, spot->radius};
+    return std::nullopt;
+}
+
 }  // namespace engine

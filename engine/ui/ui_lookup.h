@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/input/input_injector.h"
+
 namespace engine {
 
 class Button;
@@ -29,5 +31,16 @@ bool MatchesNamePath(const SceneObject& object, std::string_view path);
 std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name);
 // The first active, enabled joystick, with the centre of its touch area and its radius on the screen.
 std::optional<JoystickSpot> FindJoystick(Engine& engine);
+
+// The lookups above, as the targets of the engine's input injector (installed with the screen interface).
+class UiInputTargets : public InputTargets {
+public:
+    explicit UiInputTargets(Engine& engine) : engine_(engine) {}
+    std::optional<glm::vec2> ButtonCentre(std::string_view name) override;
+    std::optional<JoystickArea> Joystick() override;
+
+private:
+    Engine& engine_;
+};
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_dispatcher.h"
+#include "engine/ui/ui_lookup.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,7 @@ bool IsNested(const Canvas& canvas) {
 UiSystem& AddScreenInterface(Engine& engine) {
     UiSystem& ui = engine.Add(std::make_unique<UiSystem>(engine));
     engine.Add(std::make_unique<InputDispatcher>(engine, ui));
+    engine.Add<InputTargets>(std::make_unique<UiInputTargets>(engine));
     return ui;
 }
 

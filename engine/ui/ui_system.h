@@ -51,7 +51,8 @@ private:
     std::vector<Canvas*> ordered_;   // root canvases in draw order
 };
 
-// Adds the screen interface and then its input dispatcher (so layout comes before dispatch) to an engine.
+// Adds the screen interface and then its input dispatcher (so layout comes before dispatch) to an engine,
+// with the button and joystick lookups the input injector aims at.
 UiSystem& AddScreenInterface(Engine& engine);
 
 }  // namespace engine

@@ -15,7 +15,7 @@ public:
 }  // namespace
 
 void State::Awake2(IInjector& injector, engine::Engine& engine) {
-    engine_ = &engine;
+    _engine = &engine;
     _deferredSetState.reset();
     for (const auto& behaviour : _behaviours) {
         behaviour->state = this;

@@ -53,8 +53,8 @@ public:
     State* parentState() const { return _parentState; }
     State* currentChildState() const { return _currentChildState; }
     // The clock and random source of the engine the machine runs in.
-    const engine::Time& clock() const { return engine_->time(); }
-    engine::Random& random() const { return engine_->random(); }
+    const engine::Time& clock() const { return _engine->time(); }
+    engine::Random& random() const { return _engine->random(); }
 
     static void Reflect(engine::FieldList<State>& f) {
         f.Add("name", &State::name)
@@ -75,7 +75,7 @@ private:
     float _enterTime = 0;
     std::optional<std::string> _deferredSetState;
     int _enterBehavioursCount = 0;
-    engine::Engine* engine_ = nullptr;
+    engine::Engine* _engine = nullptr;
 };
 
 }  // namespace Kestrum::Fsm2

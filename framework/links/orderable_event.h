@@ -54,7 +54,7 @@ public:
         auto it = LowerBound(order);
         if (it == _orderableList.end() || it->order != order) {
             it = _orderableList.insert(it, Order{order, std::make_unique<std::vector<Action>>()});
-            ++keyVersion_;
+            ++_keyVersion;
         }
         it->handlers->push_back(handler);
     }
@@ -78,7 +78,7 @@ public:
 
     void InvokeRef(T& data) {
         EventOptions options;
-        const uint64_t keys = keyVersion_;
+        const uint64_t keys = _keyVersion;
         for (size_t k = 0; k < _orderableList.size(); ++k) {
             std::vector<Action>& list = *_orderableList[k].handlers;
             // By index, re-reading the length, so handlers appended to this list meanwhile are reached.
@@ -88,7 +88,7 @@ public:
                 if (options.needBreak) return;
             }
             // The walk over the orders cannot go on once the set of orders has changed under it.
-            if (keyVersion_ != keys)
+            if (_keyVersion != keys)
                 throw std::logic_error("OrderableEvent: an order was added during its invocation");
         }
     }
@@ -108,7 +108,7 @@ private:
     }
 
     std::vector<Order> _orderableList;
-    uint64_t keyVersion_ = 0;  // grows whenever an order is added
+    uint64_t _keyVersion = 0;  // grows whenever an order is added
 };
 
 }  // namespace Kestrum::CustomEvent

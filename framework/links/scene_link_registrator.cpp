@@ -56,19 +56,19 @@ engine::Polymorphic* SceneLinkRegistrator::FindNamed(const std::string& name) {
 void SceneLinkRegistrator::Awake() {
     for (const auto& link : _typeLinks) {
         AddLink(link.get());
-        publishedTypeLinks_.push_back(link.get());
+        _publishedTypeLinks.push_back(link.get());
     }
     for (const NamedLink& named : _namedLinks) {
         AddNamedLink(named.name, named.link.get());
-        publishedNames_.push_back(named.name);
+        _publishedNames.push_back(named.name);
     }
 }
 
 void SceneLinkRegistrator::OnDestroy() {
-    for (engine::Polymorphic* link : publishedTypeLinks_) DelLink(link);
-    for (const std::string& name : publishedNames_) DelNamedLink(name);
-    publishedTypeLinks_.clear();
-    publishedNames_.clear();
+    for (engine::Polymorphic* link : _publishedTypeLinks) DelLink(link);
+    for (const std::string& name : _publishedNames) DelNamedLink(name);
+    _publishedTypeLinks.clear();
+    _publishedNames.clear();
 }
 
 KESTRUM_REGISTER(SceneLinkRegistrator, engine::Component, "SceneLinkRegistrator")

@@ -82,8 +82,8 @@ private:
 
     // What this registry published, so destruction withdraws exactly that, even after a target died
     // or a duplicate name ended the creation step.
-    std::vector<engine::Polymorphic*> publishedTypeLinks_;
-    std::vector<std::string> publishedNames_;
+    std::vector<engine::Polymorphic*> _publishedTypeLinks;
+    std::vector<std::string> _publishedNames;
 };
 
 }  // namespace Kestrum

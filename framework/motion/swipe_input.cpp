@@ -8,7 +8,7 @@
 namespace Kestrum {
 
 void SwipeInput::OnBeginDrag(const engine::PointerEvent&) {
-    isPressed_ = true;
+    _isPressed = true;
 }
 
 void SwipeInput::OnDrag(const engine::PointerEvent& event) {
@@ -16,18 +16,18 @@ void SwipeInput::OnDrag(const engine::PointerEvent& event) {
 }
 
 void SwipeInput::OnEndDrag(const engine::PointerEvent&) {
-    isPressed_ = false;
+    _isPressed = false;
 }
 
 // The movement gathered while disabled stays, as the drag handlers never clear it.
 void SwipeInput::OnEnable() {
-    direction_ = glm::vec2(0);
-    isPressed_ = false;
+    _direction = glm::vec2(0);
+    _isPressed = false;
 }
 
 void SwipeInput::Update() {
     const float side = static_cast<float>(GetScreenMinSide());
-    direction_ = _delta / side;
+    _direction = _delta / side;
     _delta = glm::vec2(0);
 }
 

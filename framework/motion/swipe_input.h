@@ -13,8 +13,8 @@ class SwipeInput final : public engine::Component, public engine::IDragHandler {
 public:
     static constexpr int kCreationPriority = -1000;
 
-    bool isPressed() const { return isPressed_; }
-    glm::vec2 direction() const { return direction_; }
+    bool isPressed() const { return _isPressed; }
+    glm::vec2 direction() const { return _direction; }
 
     void OnBeginDrag(const engine::PointerEvent& event) override;
     void OnDrag(const engine::PointerEvent& event) override;
@@ -26,8 +26,8 @@ public:
 private:
     int GetScreenMinSide() const;
 
-    bool isPressed_ = false;
-    glm::vec2 direction_{0};
+    bool _isPressed = false;
+    glm::vec2 _direction{0};
     glm::vec2 _delta{0};  // pixels moved since the last frame update
 };
 

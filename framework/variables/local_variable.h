@@ -22,23 +22,23 @@ public:
     void Awake(IInjector& injector) {
         if (_name.empty()) {
             _variable = nullptr;
-            bound_ = false;
+            _bound = false;
             return;
         }
         _variable = injector.GetInternalLink<Record>(_name);
-        bound_ = true;
+        _bound = true;
     }
 
     // A bound variable whose SharedObject is gone throws engine::MissingReferenceError here.
-    const Value& value() const { return bound_ ? _variable->value : _localValue; }
-    void SetValue(Value v) { (bound_ ? _variable->value : _localValue) = std::move(v); }
+    const Value& value() const { return _bound ? _variable->value : _localValue; }
+    void SetValue(Value v) { (_bound ? _variable->value : _localValue) = std::move(v); }
 
     static void Reflect(engine::FieldList<LocalVariable>& f) {
         f.Add("_name", &LocalVariable::_name).Add("_localValue", &LocalVariable::_localValue);
     }
 
 private:
-    bool bound_ = false;
+    bool _bound = false;
 };
 
 using IntLocalVariable = LocalVariable<IntVariable, int32_t>;

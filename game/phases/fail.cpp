@@ -13,7 +13,7 @@ void Fail::Awake() {
 void Fail::OnEnable() {
     RecordMilestone(engine(), "phase", {{"name", "Fail"}});
     _failScreen->sceneObject().SetActive(true);
-    restartListener_ = _failScreen->restartButton().onClick().AddListener([this] { OnRestartClick(); });
+    _restartListener = _failScreen->restartButton().onClick().AddListener([this] { OnRestartClick(); });
 }
 
 void Fail::OnRestartClick() {
@@ -27,7 +27,7 @@ void Fail::LoadNextLevel() {
 
 void Fail::OnDisable() {
     _failScreen->sceneObject().SetActive(false);
-    _failScreen->restartButton().onClick().RemoveListener(restartListener_);
+    _failScreen->restartButton().onClick().RemoveListener(_restartListener);
 }
 
 }  // namespace Client::Game

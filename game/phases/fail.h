@@ -28,7 +28,7 @@ private:
     void OnRestartClick();
 
     Kestrum::Link<ILevelLoader> _levelLoader;
-    engine::ListenerId restartListener_;
+    engine::ListenerId _restartListener;
 };
 
 }  // namespace Client::Game

@@ -14,13 +14,13 @@ void Lobby::Awake() {
 void Lobby::OnEnable() {
     RecordMilestone(engine(), "phase", {{"name", "Lobby"}});
     _lobbyScreen->sceneObject().SetActive(true);
-    startListener_ = _lobbyScreen->startButton().onClick().AddListener([this] { OnStartClick(); });
+    _startListener = _lobbyScreen->startButton().onClick().AddListener([this] { OnStartClick(); });
     _playerSkinsModel->ApplyLevelForOpenState(_gameLevel->currentNumber());
 }
 
 void Lobby::OnDisable() {
     _lobbyScreen->sceneObject().SetActive(false);
-    _lobbyScreen->startButton().onClick().RemoveListener(startListener_);
+    _lobbyScreen->startButton().onClick().RemoveListener(_startListener);
 }
 
 void Lobby::OnStartClick() {

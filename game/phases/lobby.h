@@ -29,7 +29,7 @@ private:
 
     Kestrum::Link<PlayerSkinsModel> _playerSkinsModel;
     Kestrum::Link<IGameLevel> _gameLevel;
-    engine::ListenerId startListener_;
+    engine::ListenerId _startListener;
 };
 
 }  // namespace Client::Game

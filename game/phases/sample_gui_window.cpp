@@ -20,7 +20,7 @@ bool ParseWhole(const std::string& text, T& out) {
 }  // namespace
 
 void SampleGuiWindow::OnGui(engine::Gui& gui, const std::function<void()>& drawCallback) {
-    gui_ = &gui;
+    _gui = &gui;
     if (!_isStylesInit) {
         StylesInit();
         _isStylesInit = true;
@@ -34,24 +34,24 @@ void SampleGuiWindow::OnGui(engine::Gui& gui, const std::function<void()>& drawC
 }
 
 void SampleGuiWindow::StylesInit() {
-    _labelStyle = gui_->skin().label.WithFontSize(kFontSize);
-    _textFieldStyle = gui_->skin().textField.WithFontSize(kFontSize);
-    _buttonStyle = gui_->skin().button.WithFontSize(kFontSize);
+    _labelStyle = _gui->skin().label.WithFontSize(kFontSize);
+    _textFieldStyle = _gui->skin().textField.WithFontSize(kFontSize);
+    _buttonStyle = _gui->skin().button.WithFontSize(kFontSize);
 }
 
 bool SampleGuiWindow::Button(std::string_view name) {
-    return gui_->Button(name, _buttonStyle);
+    return _gui->Button(name, _buttonStyle);
 }
 
 void SampleGuiWindow::Label(std::string_view text) {
-    gui_->Label(text, _labelStyle);
+    _gui->Label(text, _labelStyle);
 }
 
 bool SampleGuiWindow::Toggle(std::string_view name, bool value) {
-    gui_->BeginHorizontal();
+    _gui->BeginHorizontal();
     Label(name);
     const bool clicked = Button(value ? "True" : "False");
-    gui_->EndHorizontal();
+    _gui->EndHorizontal();
     return clicked ? !value : value;
 }
 
@@ -68,13 +68,13 @@ float SampleGuiWindow::FloatField(std::string_view name, float value) {
 }
 
 bool SampleGuiWindow::BaseField(std::string_view name, std::string& text) {
-    gui_->BeginHorizontal();
+    _gui->BeginHorizontal();
     if (!name.empty()) {
         Label(name);
-        gui_->Space(kLabelGap);
+        _gui->Space(kLabelGap);
     }
-    const bool changed = gui_->TextField(text, _textFieldStyle, kFieldMinWidth);
-    gui_->EndHorizontal();
+    const bool changed = _gui->TextField(text, _textFieldStyle, kFieldMinWidth);
+    _gui->EndHorizontal();
     return changed;
 }
 

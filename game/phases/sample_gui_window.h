@@ -23,9 +23,9 @@ public:
     int IntField(std::string_view name, int value);
     float FloatField(std::string_view name, float value);
     // The layout of the GUI being drawn into, for the window's users.
-    void Space(float pixels) { gui_->Space(pixels); }
-    void BeginRow() { gui_->BeginHorizontal(); }
-    void EndRow() { gui_->EndHorizontal(); }
+    void Space(float pixels) { _gui->Space(pixels); }
+    void BeginRow() { _gui->BeginHorizontal(); }
+    void EndRow() { _gui->EndHorizontal(); }
 
     bool stylesReady() const { return _isStylesInit; }
 
@@ -34,7 +34,7 @@ private:
     // True when the user changed the field in this pass; `text` then holds its content.
     bool BaseField(std::string_view name, std::string& text);
 
-    engine::Gui* gui_ = nullptr;
+    engine::Gui* _gui = nullptr;
     engine::GuiStyle _labelStyle;
     engine::GuiStyle _buttonStyle;
     engine::GuiStyle _textFieldStyle;

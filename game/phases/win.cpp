@@ -32,13 +32,13 @@ void Win::EntryStat() {
     // With level-unlocked slots in ascending order a next slot exists here; out of order, show no picture.
     const PlayerSkinsModel::Slot* next = _playerSkinsModel->GetNextOpenSlot();
     const PlayerSkin* skin = next ? next->playerSkin() : nullptr;
-    itemScreenSubscription_ = _itemScreen->onComplete.Subscribe([this] { ShowWinScreen(); });
+    _itemScreenSubscription = _itemScreen->onComplete.Subscribe([this] { ShowWinScreen(); });
     _itemScreen->Show(start, end, kItemName, nullptr, skin ? skin->sprite() : std::string());
 }
 
 void Win::ShowWinScreen() {
     _winScreen->sceneObject().SetActive(true);
-    nextListener_ = _winScreen->nextButton().onClick().AddListener([this] { OnNextClick(); });
+    _nextListener = _winScreen->nextButton().onClick().AddListener([this] { OnNextClick(); });
     _winScreen->SetRewardText(_gameSharedData->reward);
 }
 
@@ -55,8 +55,8 @@ void Win::LoadNextLevel() {
 
 void Win::OnDisable() {
     _winScreen->sceneObject().SetActive(false);
-    _winScreen->nextButton().onClick().RemoveListener(nextListener_);
-    if (Ui::UiItemScreen* screen = _itemScreen.get()) screen->onComplete.Unsubscribe(itemScreenSubscription_);
+    _winScreen->nextButton().onClick().RemoveListener(_nextListener);
+    if (Ui::UiItemScreen* screen = _itemScreen.get()) screen->onComplete.Unsubscribe(_itemScreenSubscription);
 }
 
 }  // namespace Client::Game

@@ -7,7 +7,7 @@
 #include "game/services/game_shared_data.h"
 #include "game/services/level_interfaces.h"
 #include "game/services/player_skins_model.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 #include "game/ui/screens.h"
 #include "game/ui/ui_item_screen.h"
 
@@ -49,8 +49,8 @@ private:
     Kestrum::Link<IGameLevel> _gameLevel;
     Kestrum::Link<GameSharedData> _gameSharedData;
     Kestrum::Link<PlayerSkinsModel> _playerSkinsModel;
-    engine::ListenerId nextListener_;
-    Ui::Event<>::Token itemScreenSubscription_ = 0;
+    engine::ListenerId _nextListener;
+    Ui::Event<>::Token _itemScreenSubscription = 0;
 };
 
 }  // namespace Client::Game

@@ -21,7 +21,7 @@ bool InitService::_isInit = false;
 std::unique_ptr<Money> InitService::_money;
 engine::Ref<Services::LevelLoopSystem> InitService::_levelSystem;
 std::unique_ptr<PlayerModel> InitService::_playerModel;
-engine::Polymorphic* InitService::publishedLevelSystem_ = nullptr;
+engine::Polymorphic* InitService::_publishedLevelSystem = nullptr;
 
 void InitService::OnEnable() {
     SetSettings(&engine().Get<engine::SettingsStore>());
@@ -47,8 +47,8 @@ void InitService::SetUpProcess() {
     engine().KeepAlive(loop);
     _levelSystem = loop.GetComponent<Services::LevelLoopSystem>();
     if (_levelSystem) {
-        publishedLevelSystem_ = _levelSystem.get();
-        SceneLinkRegistrator::AddLink(publishedLevelSystem_);
+        _publishedLevelSystem = _levelSystem.get();
+        SceneLinkRegistrator::AddLink(_publishedLevelSystem);
     } else {
         engine::log::Error("the level loop template '{}' has no LevelLoopSystem",
                            _levelSystemTemplate->contentPath());
@@ -90,11 +90,11 @@ void InitService::OnApplicationFocus(bool hasFocus) {
 
 void InitService::ResetProcessServices() {
     SceneLinkRegistrator::DelLink(_money.get());
-    SceneLinkRegistrator::DelLink(publishedLevelSystem_);
+    SceneLinkRegistrator::DelLink(_publishedLevelSystem);
     SceneLinkRegistrator::DelLink(_playerModel.get());
     _money.reset();
     _levelSystem = nullptr;
-    publishedLevelSystem_ = nullptr;
+    _publishedLevelSystem = nullptr;
     _playerModel.reset();
     _isInit = false;
     SetSettings(nullptr);

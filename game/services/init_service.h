@@ -56,7 +56,7 @@ private:
     static engine::Ref<Services::LevelLoopSystem> _levelSystem;
     static std::unique_ptr<PlayerModel> _playerModel;
     static engine::Polymorphic*
-        publishedLevelSystem_;  // what was published, to withdraw it once the loop is gone
+        _publishedLevelSystem;  // what was published, to withdraw it once the loop is gone
 
     std::unique_ptr<GameSharedData> _gameSharedData;
 };

@@ -39,7 +39,7 @@ void LevelLoopSystem::Store() {
 }
 
 void LevelLoopSystem::LoadNext() {
-    ++loadNextCount_;
+    ++_loadNextCount;
     if (_currentLevel < kLastLevel) ++_currentLevel;
     if (LoadSceneOf(_currentLevel)) Store();
 }

@@ -38,7 +38,7 @@ public:
     void ReloadLevel() { Reload(); }
 
     // How many times the next level was asked for in this process (the program stops a run on it).
-    int loadNextCount() const { return loadNextCount_; }
+    int loadNextCount() const { return _loadNextCount; }
 
     // The scene index of a level index; past the list it loops over the entries after the first
     // `ignoreLoopLevelsCount`. With nothing to loop over the index is returned unchanged (and lies outside).
@@ -52,7 +52,7 @@ private:
     void Store();
 
     int32_t _currentLevel = 0;
-    int loadNextCount_ = 0;
+    int _loadNextCount = 0;
 };
 
 }  // namespace Client::Services

@@ -8,17 +8,17 @@
 namespace Client {
 
 PlayerSkinsModel::Slot* PlayerSkinsModel::selected() {
-    return selectedIndex_ < 0 ? nullptr : &_slotModels[static_cast<size_t>(selectedIndex_)];
+    return _selectedIndex < 0 ? nullptr : &_slotModels[static_cast<size_t>(_selectedIndex)];
 }
 
 void PlayerSkinsModel::SetSelected(const Slot* slot) {
-    selectedIndex_ = -1;
+    _selectedIndex = -1;
     for (size_t i = 0; i < _slotModels.size(); ++i)
-        if (&_slotModels[i] == slot) selectedIndex_ = static_cast<int>(i);
+        if (&_slotModels[i] == slot) _selectedIndex = static_cast<int>(i);
 }
 
 void PlayerSkinsModel::ResetToFirstRun() {
-    selectedIndex_ = _slotModels.empty() ? -1 : 0;
+    _selectedIndex = _slotModels.empty() ? -1 : 0;
     _experience = 0;
     for (Slot& slot : _slotModels) {
         slot.isOpen = false;
@@ -40,9 +40,9 @@ void PlayerSkinsModel::Load() {
     if (record.selectedId < -1 || record.selectedId >= GetCount()) {
         engine::log::Warning("stored \"{}\" selects slot {} of {}; no skin is selected", _saveKey,
                              record.selectedId, GetCount());
-        selectedIndex_ = -1;
+        _selectedIndex = -1;
     } else {
-        selectedIndex_ = record.selectedId;
+        _selectedIndex = record.selectedId;
     }
 }
 
@@ -53,7 +53,7 @@ void PlayerSkinsModel::Save() {
         record.watchRvCount.push_back(slot.watchRvCount);
     }
     record.experience = _experience;
-    record.selectedId = selectedIndex_;
+    record.selectedId = _selectedIndex;
     Settings().SetString(_saveKey, engine::RecordToJson(record));
 }
 

@@ -77,7 +77,7 @@ public:
 private:
     void ResetToFirstRun();
 
-    int selectedIndex_ = -1;
+    int _selectedIndex = -1;
     int32_t _experience = 0;
 };
 

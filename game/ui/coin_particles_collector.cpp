@@ -11,12 +11,12 @@ void CoinParticlesCollector::Awake() {
 }
 
 void CoinParticlesCollector::OnEnable() {
-    particles_ = sceneObject().GetComponent<CoinPartilces>();
-    subscription_ = particles_->onCoinsAdd.Subscribe([this](int32_t amount) { OnCoinsAdd(amount); });
+    _particles = sceneObject().GetComponent<CoinPartilces>();
+    _subscription = _particles->onCoinsAdd.Subscribe([this](int32_t amount) { OnCoinsAdd(amount); });
 }
 
 void CoinParticlesCollector::OnDisable() {
-    if (CoinPartilces* particles = particles_.get()) particles->onCoinsAdd.Unsubscribe(subscription_);
+    if (CoinPartilces* particles = _particles.get()) particles->onCoinsAdd.Unsubscribe(_subscription);
 }
 
 void CoinParticlesCollector::OnCoinsAdd(int32_t obj) {

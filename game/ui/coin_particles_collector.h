@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "framework/links/link.h"
 #include "game/services/money.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace Client::Ui {
 
@@ -19,8 +19,8 @@ public:
 
 private:
     Kestrum::Link<Money> _money;
-    engine::Ref<CoinPartilces> particles_;
-    Event<int32_t>::Token subscription_ = 0;
+    engine::Ref<CoinPartilces> _particles;
+    Event<int32_t>::Token _subscription = 0;
 };
 
 }  // namespace Client::Ui

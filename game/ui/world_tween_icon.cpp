@@ -10,9 +10,9 @@ void WorldTweenIcon::Awake() {
 }
 
 void WorldTweenIcon::Start() {
-    position_.emplace(transform());
+    _position.emplace(transform());
     const glm::vec3 target = transform().localPosition() + glm::vec3(0, 1, 0);
-    StartRoutine(Kestrum::Tweener::MoveToPoint(*position_, target, kRiseSeconds,
+    StartRoutine(Kestrum::Tweener::MoveToPoint(*_position, target, kRiseSeconds,
                                                Kestrum::Tweener::EaseMethod::OutQuad, [this] { Destroy(); }));
 }
 

@@ -33,7 +33,7 @@ private:
     void Destroy();
 
     engine::Ref<engine::Camera> _cameraTransform;  // the main camera, whose transform the icon turns with
-    std::optional<Kestrum::Tweener::TransformLocalPosition> position_;  // outlives the rise routine
+    std::optional<Kestrum::Tweener::TransformLocalPosition> _position;  // outlives the rise routine
 };
 
 }  // namespace Client::Ui

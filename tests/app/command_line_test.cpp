@@ -25,6 +25,11 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
     test::WriteFile(dir / "huge_scene" / "game.json", R"({"firstScene":"Level"})");
     test::WriteFile(dir / "huge_scene" / "scenes" / "Level.scene.json",
                     R"({"objects": [{"name": "A", "position": [0, -1e999, 0]}]})");
+    test::WriteFile(dir / "long_swipe.json", R"({"events": [{"frame": 2, "swipe": [1, 1], "frames": 36001}]})");
+    std::string manyEvents = R"({"events": [{"frame": 1, "quit": true})";
+    for (int i = 0; i < 100'000; ++i) manyEvents += R"(, {"frame": 1, "quit": true})";
+    test::WriteFile(dir / "many_events.json", manyEvents + "]}");
+    test::WriteFile(dir / "huge.json", R"({"events": [)" + std::string(4 * 1024 * 1024, ' ') + "]}");
     const std::string d = dir.string();
     const std::vector<BadRun> runs = {
         {"unknown option", "--headless --fly", "--fly"},
@@ -48,6 +53,11 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         {"negative frame", "--headless --input " + d + "/negative_frame.json", "\"frame\""},
         {"unknown field", "--headless --input " + d + "/unknown_field.json", "when"},
         {"swipe with one number", "--headless --input " + d + "/bad_swipe.json", "[x, y]"},
+        {"swipe longer than the limit", "--headless --input " + d + "/long_swipe.json", "from 1 to 36000"},
+        {"more events than the limit", "--headless --input " + d + "/many_events.json",
+         "many_events.json has 100001 events, more than the limit of 100000"},
+        {"script larger than the limit", "--headless --input " + d + "/huge.json",
+         "huge.json: is 4194318 bytes, more than the limit of 4194304"},
         {"save file is a folder", "--headless --save " + d, "--save: '" + d + "' is a folder"},
         {"save folder missing", "--headless --save " + d + "/absent/s.db", "/absent' does not exist"},
         // Root may write anywhere: then the store itself refuses the folder, with the same clear line.

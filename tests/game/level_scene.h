@@ -16,7 +16,7 @@
 #include "game/services/init_service.h"
 #include "game/services/player_skins_model.h"
 #include "game/ui/coin_particles_collector.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 #include "game/ui/screens.h"
 #include "game/ui/ui_item_screen.h"
 #include "tests/game/game_fixture.h"

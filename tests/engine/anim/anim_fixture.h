@@ -1,5 +1,5 @@
 #pragma once
-// A character with a small bone chain and a controller of two or three constant-pose states.
+// A character with a small bone chain and an animation graph of constant-pose states.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +13,7 @@
 
 namespace test {
 
-inline engine::AnimatorState State(std::string name, engine::AnimationClip& clip) {
+inline engine::AnimationState State(std::string name, engine::AnimationClip& clip) {
     return {.name = std::move(name), .clip = clip, .transitions = {}};
 }
 
@@ -30,10 +30,10 @@ protected:
         hand = &arm->AddChild("Hand");
         hand->transform().SetLocalPosition({0, 0.5f, 0});
         animator = &character->AddComponent<engine::AnimationController>();
-        controller.states = {State("Idle", Hold({0, 0, 0}, 0)), State("Walk", Hold({2, 0, 0}, 90)),
+        graph.states = {State("Idle", Hold({0, 0, 0}, 0)), State("Walk", Hold({2, 0, 0}, 90)),
                              State("Run", Hold({4, 0, 0}, -90))};
-        controller.parameters = {{"walk", false}, {"grounded", true}};
-        animator->controller = controller;
+        graph.parameters = {{"walk", false}, {"grounded", true}};
+        animator->graph = graph;
     }
     void Start() { engine.StartScene(std::move(scene)); }
 
@@ -52,7 +52,7 @@ protected:
     float ArmYaw() const { return engine::ToEulerDegrees(arm->transform().localRotation()).y; }
 
     std::vector<std::unique_ptr<engine::AnimationClip>> clips;
-    engine::AnimatorController controller;
+    engine::AnimationGraph graph;
     engine::Engine engine;
     std::unique_ptr<engine::Scene> scene;
     engine::SceneObject* character = nullptr;

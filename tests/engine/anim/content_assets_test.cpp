@@ -9,7 +9,7 @@
 namespace {
 
 using engine::AnimationClip;
-using engine::AnimatorController;
+using engine::AnimationGraph;
 
 class ContentAssets : public ::testing::Test {
 protected:
@@ -20,8 +20,8 @@ protected:
     engine::ContentDatabase db{std::string(KESTRUM_SOURCE_DIR) + "/tests/engine/anim/fixtures/content"};
 };
 
-TEST_F(ContentAssets, ControllersLoadWithTheirClipsSharedByReference) {
-    const auto& hero = db.Load<AnimatorController>("anim/Hero.asset.json");
+TEST_F(ContentAssets, GraphsLoadWithTheirClipsSharedByReference) {
+    const auto& hero = db.Load<AnimationGraph>("anim/Hero.asset.json");
     EXPECT_EQ(hero.hipsBone, "Pelvis");
     EXPECT_EQ(hero.entryState, "Idle");
     ASSERT_EQ(hero.parameters.size(), 1u);
@@ -33,7 +33,7 @@ TEST_F(ContentAssets, ControllersLoadWithTheirClipsSharedByReference) {
 
     const auto& walk = db.Load<AnimationClip>("anim/Walk.asset.json");
     EXPECT_EQ(hero.states[1].clip.get(), &walk);
-    EXPECT_EQ(db.Load<AnimatorController>("anim/Sidekick.asset.json").states[0].clip.get(), &walk);
+    EXPECT_EQ(db.Load<AnimationGraph>("anim/Sidekick.asset.json").states[0].clip.get(), &walk);
     EXPECT_EQ(hero.states[0].clip.get(), &db.Load<AnimationClip>("anim/Idle.asset.json"));
     EXPECT_EQ(walk.name, "Walk");
     EXPECT_TRUE(walk.loop);
@@ -41,12 +41,12 @@ TEST_F(ContentAssets, ControllersLoadWithTheirClipsSharedByReference) {
     EXPECT_NEAR(engine::ToEulerDegrees(walk.bones[0].rotations[0].value).y, 90, 1e-3f);
 }
 
-TEST_F(ContentAssets, ACopiedTemplatePlaysItsControllerAsset) {
+TEST_F(ContentAssets, ACopiedTemplatePlaysItsGraphAsset) {
     engine::Engine engine;
     engine.StartScene(std::make_unique<engine::Scene>("Anim"));
     engine::SceneObject& hero = engine.Instantiate(db.LoadTemplate("templates/Hero.template.json").root());
     auto& animator = *hero.GetComponent<engine::AnimationController>();
-    EXPECT_EQ(animator.controller.get(), &db.Load<AnimatorController>("anim/Hero.asset.json"));
+    EXPECT_EQ(animator.graph.get(), &db.Load<AnimationGraph>("anim/Hero.asset.json"));
     EXPECT_EQ(animator.hipsBone(), &hero.Find("Pelvis")->transform());
 
     animator.Advance(0.1f);
@@ -67,17 +67,17 @@ struct BadFile {
 };
 
 TEST_F(ContentAssets, BadFilesFailWithOneClearMessageAndLoseNothing) {
-    const auto& hero = db.Load<AnimatorController>("anim/Hero.asset.json");
+    const auto& hero = db.Load<AnimationGraph>("anim/Hero.asset.json");
     const BadFile cases[] = {
         {"anim/LongClip.asset.json", "/length: expected a number"},
         {"anim/ClipTooLong.asset.json", "anim/LongClip.asset.json"},
-        {"anim/ClipIsController.asset.json", "not a AnimationClip"},
+        {"anim/ClipIsGraph.asset.json", "not a AnimationClip"},
         {"anim/ClipNowhere.asset.json", "anim/Nowhere.asset.json"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.path);
         try {
-            db.Load<AnimatorController>(c.path);
+            db.Load<AnimationGraph>(c.path);
             ADD_FAILURE() << "loaded";
         } catch (const engine::ContentError& e) {
             const std::string message = e.what();
@@ -85,7 +85,7 @@ TEST_F(ContentAssets, BadFilesFailWithOneClearMessageAndLoseNothing) {
             EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
         }
     }
-    EXPECT_EQ(&db.Load<AnimatorController>("anim/Hero.asset.json"), &hero);
+    EXPECT_EQ(&db.Load<AnimationGraph>("anim/Hero.asset.json"), &hero);
     EXPECT_EQ(hero.states[1].clip.get(), &db.Load<AnimationClip>("anim/Walk.asset.json"));
 }
 

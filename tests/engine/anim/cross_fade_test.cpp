@@ -70,7 +70,7 @@ TEST_F(CrossFade, BonesOnlyOneStateAnimatesBlendWithTheirRestPose) {
     engine::BoneCurve handCurve;
     handCurve.bone = "Hand";
     handCurve.positions = {{0, {0, 1.5f, 0}}};
-    controller.states[2].clip->bones.push_back(handCurve);
+    graph.states[2].clip->bones.push_back(handCurve);
     Start();
     animator->CrossFade("Run", 1);
     animator->Advance(0.25f);
@@ -101,13 +101,13 @@ TEST_F(CrossFade, TheHipsBoneIsFoundByNameBelowTheController) {
 }
 
 TEST_F(CrossFade, NoHipsBoneReadsAsNull) {
-    controller.hipsBone = "Pelvis";
+    graph.hipsBone = "Pelvis";
     Start();
     EXPECT_EQ(animator->hipsBone(), nullptr);
 }
 
 TEST_F(CrossFade, TheEntryStatePlaysFirst) {
-    controller.entryState = "Run";
+    graph.entryState = "Run";
     Start();
     animator->Advance(0.1f);
     EXPECT_EQ(animator->currentStateName(), "Run");
@@ -118,7 +118,7 @@ TEST_F(CrossFade, MissingBonesAreReportedOnceAndTheRestStillPlays) {
     engine::BoneCurve tail;
     tail.bone = "Tail";
     tail.positions = {{0, {1, 1, 1}}};
-    controller.states[1].clip->bones.push_back(tail);
+    graph.states[1].clip->bones.push_back(tail);
     Start();
     animator->CrossFade("Walk", 0);
     animator->Advance(0.1f);

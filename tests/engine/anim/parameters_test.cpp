@@ -24,7 +24,7 @@ TEST_F(Parameters, UnknownParametersAreReportedAndReadFalse) {
 }
 
 TEST_F(Parameters, ATransitionCrossFadesWhileItsBoolHasItsValue) {
-    auto& states = controller.states;
+    auto& states = graph.states;
     states[0].transitions = {{.parameter = "walk", .value = true, .to = "Walk", .duration = 0.2f}};
     states[1].transitions = {{.parameter = "walk", .value = false, .to = "Idle", .duration = 0.2f}};
     Start();

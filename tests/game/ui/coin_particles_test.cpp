@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 #include "tests/game/level_scene.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 #include <algorithm>
 

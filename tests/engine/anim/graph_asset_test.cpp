@@ -3,7 +3,7 @@
 namespace {
 
 using test::AnimFixture;
-using ControllerAsset = AnimFixture;
+using GraphAsset = AnimFixture;
 
 size_t ProblemsMentioning(const std::string& text) {
     size_t n = 0;
@@ -11,8 +11,8 @@ size_t ProblemsMentioning(const std::string& text) {
     return n;
 }
 
-TEST_F(ControllerAsset, WithoutAControllerItWarnsOnceAndDoesNothing) {
-    animator->controller = nullptr;
+TEST_F(GraphAsset, WithoutAGraphItWarnsOnceAndDoesNothing) {
+    animator->graph = nullptr;
     arm->transform().SetLocalPosition({5, 0, 0});
     Start();
     for (int i = 0; i < 10; ++i) engine.Step(1.f / 60);
@@ -24,25 +24,25 @@ TEST_F(ControllerAsset, WithoutAControllerItWarnsOnceAndDoesNothing) {
     EXPECT_EQ(animator->hipsBone(), nullptr);
     EXPECT_EQ(arm->transform().localPosition(), glm::vec3(5, 0, 0));
     ASSERT_EQ(engine::log::Problems().size(), 1u);
-    EXPECT_EQ(ProblemsMentioning("no controller"), 1u);
+    EXPECT_EQ(ProblemsMentioning("no animation graph"), 1u);
 }
 
-TEST_F(ControllerAsset, AControllerAssignedLaterStartsFromItsEntryState) {
-    animator->controller = nullptr;
+TEST_F(GraphAsset, AGraphAssignedLaterStartsFromItsEntryState) {
+    animator->graph = nullptr;
     Start();
     engine.Step(1.f / 60);
-    animator->controller = controller;
-    controller.entryState = "Walk";
+    animator->graph = graph;
+    graph.entryState = "Walk";
     engine.Step(1.f / 60);
     EXPECT_EQ(animator->currentStateName(), "Walk");
     EXPECT_NEAR(arm->transform().localPosition().x, 2, 1e-5f);
     EXPECT_EQ(engine::log::Problems().size(), 1u);
 }
 
-TEST_F(ControllerAsset, ADestroyedControllerLeavesTheBonesAlone) {
-    auto own = std::make_unique<engine::AnimatorController>();
-    own->states = {test::State("Walk", *controller.states[1].clip)};
-    animator->controller = *own;
+TEST_F(GraphAsset, ADestroyedGraphLeavesTheBonesAlone) {
+    auto own = std::make_unique<engine::AnimationGraph>();
+    own->states = {test::State("Walk", *graph.states[1].clip)};
+    animator->graph = *own;
     Start();
     engine.Step(1.f / 60);
     EXPECT_NEAR(arm->transform().localPosition().x, 2, 1e-5f);
@@ -53,8 +53,8 @@ TEST_F(ControllerAsset, ADestroyedControllerLeavesTheBonesAlone) {
     EXPECT_EQ(animator->currentStateName(), "");
 }
 
-TEST_F(ControllerAsset, AStateWithoutAClipIsReportedAndHoldsTheRestPose) {
-    controller.states[1].clip = nullptr;
+TEST_F(GraphAsset, AStateWithoutAClipIsReportedAndHoldsTheRestPose) {
+    graph.states[1].clip = nullptr;
     arm->transform().SetLocalPosition({0, 3, 0});
     Start();
     animator->Advance(0.1f);
@@ -68,15 +68,15 @@ TEST_F(ControllerAsset, AStateWithoutAClipIsReportedAndHoldsTheRestPose) {
     EXPECT_EQ(ProblemsMentioning("'Walk' has no clip"), 1u);
 }
 
-TEST_F(ControllerAsset, ControllersSharingAClipEachPlayItAndItIsSortedOnce) {
+TEST_F(GraphAsset, GraphsSharingAClipEachPlayItAndItIsSortedOnce) {
     engine::AnimationClip& rise = Hold({0, 0, 0}, 0);
     rise.bones[0].positions = {{1, {0, 1, 0}}, {0, {0, 0, 0}}};
-    controller.states[0].clip = rise;
-    engine::AnimatorController other;
+    graph.states[0].clip = rise;
+    engine::AnimationGraph other;
     other.states = {test::State("Rise", rise)};
     engine::SceneObject& sidekick = scene->CreateObject("Sidekick");
     engine::SceneObject& sidekickArm = sidekick.AddChild("Arm");
-    sidekick.AddComponent<engine::AnimationController>().controller = other;
+    sidekick.AddComponent<engine::AnimationController>().graph = other;
     Start();
     engine.Step(0.5f);
     EXPECT_NEAR(arm->transform().localPosition().y, 0.5f, 1e-5f);
