@@ -395,14 +395,17 @@ void PhysicsWorld::FollowTransforms() {
             }
         }
         const btTransform inverse = PoseOf(t).inverse();
-        for (ColliderState* s : std::vector<ColliderState*>(b->solids)) {
+        // Rescaling rebuilds a collider, which edits these lists: walk a copy, kept to reuse its room.
+        followed_.assign(b->solids.begin(), b->solids.end());
+        for (ColliderState* s : followed_) {
             if (!moved(*s) || rescaled(*s)) continue;
             const btTransform offset = inverse * ColliderPose(*s->collider);
             if (SamePose(offset, s->offset)) continue;
             s->offset = offset;
             b->dirty = true;
         }
-        for (ColliderState* s : std::vector<ColliderState*>(b->triggers))
+        followed_.assign(b->triggers.begin(), b->triggers.end());
+        for (ColliderState* s : followed_)
             if (moved(*s) && !rescaled(*s)) s->offset = inverse * ColliderPose(*s->collider);
     }
     for (auto& c : colliders_) {
