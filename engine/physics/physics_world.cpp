@@ -86,9 +86,6 @@ BulletWorld::BulletWorld() {
     // Six solver passes, as common engines use by default, hold the game's stacks and rag dolls; Bullet's ten
     // cost a third more per step.
     world.getSolverInfo().m_numIterations = 6;
-    // Bodies that have crept along below the sleeping speeds for half a second are at rest: a rag doll's
-    // joints otherwise keep it settling by millimetres for seconds. Bullet's default waits two seconds.
-    gDeactivationTime = 0.5f;
 }
 
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
