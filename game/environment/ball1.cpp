@@ -12,7 +12,7 @@
 #include "game/environment/boss.h"
 #include "game/environment/coin.h"
 #include "game/services/milestones.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 #include "game/ui/world_tween_label.h"
 
 namespace Client::Ball {

@@ -7,7 +7,7 @@
 #include "game/environment/boss.h"
 #include "game/environment/piece_hull.h"
 #include "game/services/milestones.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace Client::Environment {
 

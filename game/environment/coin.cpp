@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "framework/links/injector.h"
 #include "game/environment/ball1.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace Client::Ball {
 

@@ -6,7 +6,7 @@
 #include "framework/links/injector.h"
 #include "framework/motion/tweener.h"
 #include "game/services/milestones.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace Client::Environment {
 

@@ -78,7 +78,7 @@ protected:
     void BuildAgent(const glm::vec3& at = {0, 0, 0}) {
         agentObject.transform().SetPosition(at);
         animator = &agentObject.AddComponent<engine::AnimationController>();
-        animator->controller = &controller;
+        animator->graph = &controller;
         agent = &agentObject.AddComponent<engine::NavAgent>();
         agent->speed = 4;
         auto& shared = agentObject.AddComponent<SharedObject>();
@@ -99,7 +99,7 @@ protected:
 
     std::unique_ptr<State> tree = std::make_unique<State>();
     engine::AnimationClip clip;
-    engine::AnimatorController controller;
+    engine::AnimationGraph controller;
     engine::SceneObject& agentObject = Create("Agent");
     engine::SceneObject& targetObject = Create("Target");
     HandTarget target{targetObject};

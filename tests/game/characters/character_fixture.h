@@ -10,7 +10,7 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_controller.h"
-#include "engine/anim/animator_controller.h"
+#include "engine/anim/animation_graph.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/fx/fx_system.h"
 #include "engine/nav/nav_agent.h"
@@ -99,7 +99,7 @@ protected:
             character_->_pickUpPuttersState._moveBehaviour._speed = 4;
             engine::SceneObject& model = root.AddChild("Model");
             animator_ = &model.AddComponent<engine::AnimationController>();
-            animator_->controller = &controller_;
+            animator_->graph = &controller_;
             view_ = &model.AddComponent<Client::Characters::CharacterViewSkin>();
             parts_ = &model.AddComponent<Client::Characters::CharacterViewOptionalObjects>();
             view_->_optionalObjects = parts_;
@@ -177,7 +177,7 @@ private:
         return content_->LoadTemplate("templates/" + name + ".template.json");
     }
 
-    engine::AnimatorController controller_;
+    engine::AnimationGraph controller_;
     std::deque<engine::AnimationClip> clips_;
     std::deque<Client::PlayerSkin> skins_;
 };

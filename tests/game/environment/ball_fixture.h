@@ -12,7 +12,7 @@
 #include "game/environment/ball_fx.h"
 #include "game/environment/ball_view_behaviour.h"
 #include "game/environment/health.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 #include "game/ui/world_tween_label.h"
 #include "tests/game/environment/environment_fixture.h"
 #include "tests/game/level_scene.h"

@@ -70,7 +70,7 @@ class BossFall : public test::EnvironmentFixture {
 protected:
     BossFall() {
         WriteContent("anim/Boss.asset.json",
-                     R"({"$type": "AnimatorController", "hipsBone": "Hips",
+                     R"({"$type": "AnimationGraph", "hipsBone": "Hips",
                          "states": [{"name": "Idle", "clip": null}, {"name": "Floating", "clip": null}]})");
         Kestrum::SceneLinkRegistrator::AddLink(&shared_);
     }
@@ -92,7 +92,7 @@ protected:
             engine::SceneObject& root = s.CreateObject("Boss");
             root.AddComponent<SharedObject>();
             auto& animator = root.AddComponent<engine::AnimationController>();
-            animator.controller = &content_->Load<engine::AnimatorController>("anim/Boss.asset.json");
+            animator.graph = &content_->Load<engine::AnimationGraph>("anim/Boss.asset.json");
             hips_ = &root.AddChild("Hips");
             hips_->transform().SetLocalPosition({0, 1, 0});
             AddBox(*hips_, {0.5f, 0.5f, 0.5f});

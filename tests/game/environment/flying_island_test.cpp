@@ -23,7 +23,7 @@
 #include "game/services/game_shared_data.h"
 #include "game/services/player_model.h"
 #include "game/services/player_skins_model.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/environment/gold_chest.h"
 #include "game/services/game_shared_data.h"
 #include "game/services/player_model.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 #include "tests/game/environment/environment_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "framework/links/scene_link_registrator.h"
 #include "game/environment/boss.h"
 #include "game/services/game_shared_data.h"
-#include "game/ui/coin_partilces.h"
+#include "game/ui/coin_particles.h"
 
 namespace {
 
