@@ -36,15 +36,15 @@ struct GameSession {
         for (int i = 0; i < count; ++i) {
             const auto start = Clock::now();
             engine.Step(1.f / 60);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            longest =
+                std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         return longest;
     }
+    // Clicks in the next frame, as scripted input would.
     void Click(const char* button) {
-        const auto spot = engine::FindButton(engine, button);
-        if (!spot) throw std::runtime_error(std::string("no button ") + button);
-        engine.input().Push({.type = Type::PointerDown, .position = spot->centre});
-        engine.input().Push({.type = Type::PointerUp, .position = spot->centre});
+        if (!engine::FindButton(engine, button)) throw std::runtime_error(std::string("no button ") + button);
+        engine.injector().Perform(engine::ClickAction{button});
     }
     engine::Engine engine{1};
 };

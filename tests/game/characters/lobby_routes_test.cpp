@@ -50,7 +50,8 @@ protected:
         auto& arc = meter.AddComponent<Client::UiArcSpan>();
         arc._arrow = &meter.AddChild("Arrow");
         auto& links = scene->CreateObject("Links").AddComponent<Kestrum::SceneLinkRegistrator>();
-        links._typeLinks = {joystick_, &content_->Load<Client::PlayerSkinsModel>("skins/PlayerSkins.asset.json"),
+        links._typeLinks = {joystick_,
+                            &content_->Load<Client::PlayerSkinsModel>("skins/PlayerSkins.asset.json"),
                             &barView, &arc};
         const std::string lobby = "templates/lobbies/Lobby" + std::to_string(GetParam()) + ".template.json";
         engine_.StartScene(std::move(scene));
@@ -65,7 +66,8 @@ protected:
         engine::NavMesh* mesh = nav_->mesh();
         engine::NavPoint from, to;
         if (!mesh->FindNearest(character_->transform().position(), {1, 2, 1}, from) ||
-            !mesh->FindNearest(target, {1.5f, 2, 1.5f}, to) || !mesh->FindPath(from, to, corners) || corners.empty())
+            !mesh->FindNearest(target, {1.5f, 2, 1.5f}, to) || !mesh->FindPath(from, to, corners) ||
+            corners.empty())
             return std::numeric_limits<float>::infinity();
         if (glm::distance(corners.back(), to.position) > 0.3f) return std::numeric_limits<float>::infinity();
         float length = 0;
@@ -88,7 +90,8 @@ protected:
         }
         if (best.empty()) return {0, 0};
         glm::vec3 to = best.front() - character_->transform().position();
-        if (glm::length(glm::vec2(to.x, to.z)) < 0.05f && best.size() > 1) to = best[1] - character_->transform().position();
+        if (glm::length(glm::vec2(to.x, to.z)) < 0.05f && best.size() > 1)
+            to = best[1] - character_->transform().position();
         const glm::vec2 d(to.x, to.z);
         return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2(0);
     }
