@@ -10,7 +10,6 @@
 namespace {
 
 using bench::SharedGame;
-using Type = engine::InputEvent::Type;
 
 void BM_LoadLevelScene(benchmark::State& state) {
     bench::GameSession& game = SharedGame();
