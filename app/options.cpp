@@ -81,7 +81,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     cli.add_option("--levels", o.levels, "Stop once the Nth won level asks for the next one")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     cli.add_option("--input", o.input, "Scripted input file (JSON)")->check(CLI::ExistingFile);
-    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
+    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player play (not built yet: the run goes on without it)");
     cli.add_option("--report", o.report, "Write the run report (JSON) here at exit");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of one frame here");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot captures")
@@ -90,6 +90,12 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
                    "Window size WxH (" + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight) +
                        " unless given)");
     cli.add_flag("--debug", o.debug, "Allow the debug window (F3)");
+    std::string checkDir;
+    auto* check = cli.add_option("--check-content", checkDir,
+                                 "Load every scene, template and data asset of DIR (default: --content), print "
+                                 "every error and exit non-zero if there is any")
+                      ->expected(0, 1)
+                      ->type_name("[DIR]");
     // One line for a refused option.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string(e.what()) + " (kestrum --help lists the options)\n";
@@ -105,6 +111,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
             o.windowWidth = w;
             o.windowHeight = h;
         }
+        if (check->count()) o.checkContent = checkDir.empty() ? o.content : checkDir;
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

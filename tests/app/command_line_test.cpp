@@ -88,4 +88,21 @@ TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
 }
 
+TEST(CommandLine, AutoplaySaysItIsNotBuiltYet) {
+    const auto help = test::RunKestrum("--help");
+    const size_t autoplay = help.output.find("--autoplay");
+    ASSERT_NE(autoplay, std::string::npos);
+    EXPECT_NE(help.output.find("not built yet", autoplay), std::string::npos) << help.output;
+
+    const auto dir = test::ScratchDir("autoplay");
+    const auto run = test::RunKestrum("--headless --autoplay --frames 1 --content " + std::string(KESTRUM_SOURCE_DIR) +
+                                      "/tests/app/fixtures/empty --save " + (dir / "save.db").string() +
+                                      " --analytics " + (dir / "events.jsonl").string() +
+                                      " --report " + (dir / "report.json").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const auto report = test::ReadJson(dir / "report.json");
+    ASSERT_EQ(report["errors"].size(), 1u) << report.dump();
+    EXPECT_NE(report["errors"][0]["message"].get<std::string>().find("not built yet"), std::string::npos);
+}
+
 }  // namespace
