@@ -2,10 +2,23 @@
 
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
+#include "game/characters/character_view_skin.h"
 #include "game/characters/player_character.h"
 #include "game/services/milestones.h"
 
 namespace Client::Characters {
+namespace {
+
+// The name of the skin variant the character shows, or null when it shows none.
+engine::Json WornSkin(const PlayerCharacter& character) {
+    const auto* view = character.sceneObject().GetComponentInChildren<CharacterViewSkin>(true);
+    if (view)
+        for (const auto& variant : view->_list)
+            if (const engine::SceneObject* object = variant.get(); object && object->activeSelf()) return object->name();
+    return nullptr;
+}
+
+}  // namespace
 
 void AddCharacterSection(engine::Engine& engine, engine::RunReport& report) {
     report.AddSection("character", [&engine] {
@@ -18,7 +31,8 @@ void AddCharacterSection(engine::Engine& engine, engine::RunReport& report) {
                             {"score", character->score()},
                             {"scoreMax", character->scoreMax()},
                             {"level", character->GetEvolutionLevelNumber()},
-                            {"viewScale", ReportedFloat(viewScale->value)}};
+                            {"viewScale", ReportedFloat(viewScale->value)},
+                            {"skin", WornSkin(*character)}};
     });
 }
 

@@ -4,8 +4,8 @@
 
 namespace Client::Characters {
 
-// The report's "character": the published character's state, score and growth, or null when the scene has
-// none.
+// The report's "character": the published character's state, score, growth and worn skin, or null when the
+// scene has none.
 void AddCharacterSection(engine::Engine& engine, engine::RunReport& report);
 
 }  // namespace Client::Characters

@@ -3,25 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_body.h"
-#include "engine/visual/mesh.h"
-#include "engine/visual/mesh_renderer.h"
 #include "framework/links/injector.h"
 #include "game/environment/boss.h"
+#include "game/environment/piece_hull.h"
 #include "game/services/milestones.h"
 #include "game/ui/coin_particles.h"
 
 namespace Client::Environment {
-namespace {
-
-// The hull of what the piece shows: its custom mesh or its built-in shape; a unit box when it shows nothing.
-std::vector<glm::vec3> HullOf(const engine::SceneObject& piece) {
-    const auto* view = piece.GetComponent<engine::MeshRenderer>();
-    if (!view) return engine::MakePrimitive(engine::PrimitiveMesh::Box).positions;
-    if (view->mesh == engine::PrimitiveMesh::Custom) return view->vertices;
-    return engine::MakePrimitive(view->mesh).positions;
-}
-
-}  // namespace
 
 void BossTarget::Awake() {
     _coinPartilces = Kestrum::InjectorInParent(sceneObject()).GetExternalLink<Ui::CoinPartilces>();
@@ -42,7 +30,7 @@ void BossTarget::OnTriggerEnter(engine::Collider& other) {
     engine::Random& random = engine().random();
     for (const auto& child : pieces.children()) {
         auto& body = child->AddComponent<engine::PhysicsBody>();
-        child->AddComponent<engine::MeshCollider>().SetVertices(HullOf(*child));
+        child->AddComponent<engine::MeshCollider>().SetVertices(PieceHull(*child));
         body.SetVelocity(velocity * kPieceSpeedShare *
                          random.Range(1 - kPieceSpeedSpread, 1 + kPieceSpeedSpread));
         body.SetAngularVelocity(random.OnUnitSphere());

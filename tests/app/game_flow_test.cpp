@@ -82,4 +82,44 @@ TEST(GameFlow, PlayingPastTheLastLevelLoopsWithoutTheTutorialLevels) {
     EXPECT_EQ(play.report["level"]["number"], 11);
 }
 
+std::vector<engine::Json> Timeline(const engine::Json& report, const std::string& event) {
+    std::vector<engine::Json> out;
+    for (const auto& e : report["timeline"])
+        if (e["event"] == event) out.push_back(e);
+    return out;
+}
+
+// Money from earlier levels buys a skin by scripted clicks on the popup's slots; the bought skin is worn at
+// once and, after a restart, is still open, selected and worn.
+TEST(GameFlow, ASkinBoughtAndSelectedInThePopupIsStoredAndWornAfterARestart) {
+    Play play = RunGame("skins", R"({"events": [
+        {"frame": 60, "click": "SkinsButton"},
+        {"frame": 80, "click": "Slot2/BuyButton"},
+        {"frame": 90, "click": "Slot2/SelectButton"},
+        {"frame": 100, "click": "CloseSkinsButton"},
+        {"frame": 110, "quit": true}]})",
+                        "", [](engine::SettingsStore& store) {
+                            store.SetInt("level", 2);
+                            store.SetInt("money", 450);
+                        });
+    const auto bought = Timeline(play.report, "skin-bought");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0]["slot"], 2);
+    EXPECT_EQ(bought[0]["price"], 300);
+    EXPECT_EQ(bought[0]["balance"], 150);
+    const auto selected = Timeline(play.report, "skin-selected");
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]["skin"], "PlayerSkinC");
+    EXPECT_EQ(play.report["character"]["skin"], "PlayerSkinC");
+    EXPECT_EQ(play.report["money"], 150);
+
+    play = test::RunGameIn(play.dir, R"({"events": [{"frame": 60, "click": "SkinsButton"}, {"frame": 70, "quit": true}]})");
+    EXPECT_EQ(play.report["character"]["skin"], "PlayerSkinC");
+    EXPECT_EQ(play.report["money"], 150);
+    const auto stored = engine::Json::parse(play.report["settings"]["player-skins"].get<std::string>());
+    EXPECT_EQ(stored["isOpenArray"], engine::Json::parse("[true,true,true,false,false,false,false,false]"))
+        << "skins A and B opened by level 3, C bought";
+    EXPECT_EQ(stored["selectedId"], 2);
+}
+
 }  // namespace

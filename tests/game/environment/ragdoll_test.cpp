@@ -6,6 +6,7 @@
 #include "engine/content/content_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/fx/fx_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/settings/settings_store.h"
 #include "framework/links/scene_link_registrator.h"
@@ -38,6 +39,7 @@ protected:
         engine::log::ClearProblems();
         store_ = &engine_.Add<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
         engine_.Add(std::make_unique<engine::PhysicsWorld>());
+        engine_.Add(std::make_unique<engine::FxSystem>());  // the flying islands' chests have effects
         content_ = &engine::InstallContent(engine_, KESTRUM_SOURCE_DIR "/content");
         Kestrum::SceneLinkRegistrator::AddLink(engine_, &shared_);
     }
