@@ -77,6 +77,12 @@ TEST(BallRun, TheTutorialPlaysFromTheLobbyToAWinWithoutASwipe) {
     EXPECT_EQ(rests[0]["reward"].get<int>(), rests[0]["range"].get<int>() * 100);
     EXPECT_LE(rests[0]["frame"].get<int>() - falls[0]["frame"].get<int>(), 10 * 60)
         << "the boss rests within seconds, a hop included";
+
+    // The run is heard: a pick-up sound per item taken, a coin sound per coin, one win sound.
+    const engine::Json& sounds = report["sounds"];
+    EXPECT_EQ(sounds.value("pickup", 0u), Named(report, "pickup").size()) << sounds.dump();
+    EXPECT_EQ(sounds.value("coin", 0u), Named(report, "coin").size()) << sounds.dump();
+    EXPECT_EQ(sounds.value("win", 0), 1) << sounds.dump();
 }
 
 }  // namespace
