@@ -29,15 +29,15 @@ std::unique_ptr<State> Chain() {
 
 void BM_FsmUpdateThreeLevels(benchmark::State& state) {
     SharedObject injector;
-    engine::Time clock;
+    engine::Engine engine;
     const std::unique_ptr<State> asset = Chain();
     FsmController controller;
     controller._attachedFsmAsset = asset.get();
-    controller.Awake(injector, clock, "Bench");
+    controller.Awake(injector, engine, "Bench");
     controller.SetEnabled(true);
     for (auto _ : state) {
         controller.Update();
-        clock.time += 1 / 60.0;
+        engine.time().time += 1 / 60.0;
     }
     state.counters["time/level"] = benchmark::Counter(
         kLevels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -116,6 +116,31 @@ def dot(size=128):
     ])
 
 
+def meter_arc(size=512, inner_share=0.58):
+    """A white band for the timing meter's arc; its zones tint it and fill only their wedge of it."""
+    c = size / 2
+    outer, inner = c - 3, c * inner_share
+    return straight([(lambda x, y: max(circle(x, y, c, c, outer), -circle(x, y, c, c, inner)),
+                      (255, 255, 255, 255))])
+
+
+def needle(x, y, cx, base, tip, half_width):
+    """A needle standing on `base` and tapering to a round tip at `tip` (y grows downwards)."""
+    t = min(max((base - y) / (base - tip), 0.0), 1.0)
+    width = half_width * (1 - 0.75 * t)
+    along = max(y - base, tip - y, 0)
+    return math.hypot(max(abs(x - cx) - width, 0), along) + min(abs(x - cx) - width, 0) * (along == 0)
+
+
+def meter_arrow(width=64, height=512):
+    """The meter's arrow, pointing up from the bottom middle, dark with a white rim."""
+    cx = width / 2
+    return straight([
+        (lambda x, y: needle(x, y, cx, height - 2, 2, cx - 2), (255, 255, 255, 255)),
+        (lambda x, y: needle(x, y, cx, height - 8, 12, cx - 10), (40, 40, 55, 255)),
+    ])
+
+
 def main(out):
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
@@ -126,6 +151,9 @@ def main(out):
     write_png(out / "button.png", 128, 128, button())
     write_png(out / "joystick_base.png", 256, 256, ring())
     write_png(out / "joystick_handle.png", 128, 128, dot())
+    write_png(out / "meter_arc.png", 512, 512, meter_arc())
+    write_png(out / "meter_rim.png", 512, 512, meter_arc(inner_share=0.52))
+    write_png(out / "meter_arrow.png", 64, 512, meter_arrow())
 
 
 if __name__ == "__main__":

@@ -146,6 +146,12 @@ void Engine::KeepAlive(SceneObject& object) {
     object.AttachTo(persistent_.get());
 }
 
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    if (active_)
+        if (SceneObject* found = active_->FindWithTag(tag)) return found;
+    return persistent_->FindWithTag(tag);
+}
+
 // ---- objects ----------------------------------------------------------------------------------------------
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {

@@ -71,6 +71,8 @@ public:
     const std::vector<SceneLoad>& sceneLoads() const { return sceneLoads_; }
     // Moves a root object into the scene that survives scene loads.
     void KeepAlive(SceneObject& object);
+    // The first active object carrying `tag` in the active scene, then in the one kept alive; or nullptr.
+    SceneObject* FindWithTag(std::string_view tag) const;
 
     // Objects.
     // Copies an object tree (a template's original or a live object) into the active scene, or under `parent`.

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -237,6 +238,14 @@ struct Codec<Color> : ValueCopy<Color> {
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
 
+// The declared name of an enumeration value, or nullptr for a value without one.
+template <NamedEnum E>
+constexpr const char* EnumName(E value) {
+    for (const auto& [v, name] : EnumNames(value))
+        if (v == value) return name;
+    return nullptr;
+}
+
 template <NamedEnum E>
 struct Codec<E> : ValueCopy<E> {
     static void Read(E& v, const Json& j, LoadContext& ctx) {
@@ -252,8 +261,7 @@ struct Codec<E> : ValueCopy<E> {
         ctx.Fail("unknown value " + j.dump() + "; expected one of " + known);
     }
     static Json Write(const E& v, SaveContext&) {
-        for (const auto& [value, name] : EnumNames(E{}))
-            if (value == v) return name;
+        if (const char* name = EnumName(v)) return name;
         return static_cast<long long>(v);
     }
 };
@@ -278,6 +286,27 @@ struct Codec<std::vector<T>> {
     static void Copy(std::vector<T>& d, const std::vector<T>& s, CopyContext& ctx) {
         d.resize(s.size());
         for (size_t i = 0; i < s.size(); ++i) Codec<T>::Copy(d[i], s[i], ctx);
+    }
+};
+
+// A value that may be left unset: null in content.
+template <class T>
+struct Codec<std::optional<T>> {
+    static void Read(std::optional<T>& v, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        Codec<T>::Read(v.emplace(), j, ctx);
+    }
+    static Json Write(const std::optional<T>& v, SaveContext& ctx) { return v ? Codec<T>::Write(*v, ctx) : Json(nullptr); }
+    static void Copy(std::optional<T>& d, const std::optional<T>& s, CopyContext& ctx) {
+        if (!s) {
+            d.reset();
+            return;
+        }
+        if (!d) d.emplace();
+        Codec<T>::Copy(*d, *s, ctx);
     }
 };
 

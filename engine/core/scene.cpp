@@ -29,6 +29,24 @@ SceneObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+
+SceneObject* FindActiveWithTag(SceneObject& object, std::string_view tag) {
+    if (!object.activeInHierarchy() || object.destroyed()) return nullptr;
+    if (object.CompareTag(tag)) return &object;
+    for (const auto& child : object.children())
+        if (SceneObject* found = FindActiveWithTag(*child, tag)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& root : roots_)
+        if (SceneObject* found = FindActiveWithTag(*root, tag)) return found;
+    return nullptr;
+}
+
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject& root) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &root; });
     if (it == roots_.end()) return nullptr;

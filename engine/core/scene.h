@@ -28,6 +28,8 @@ public:
     SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
     // An object by path from a root ("Root/Child"), or nullptr.
     SceneObject* Find(std::string_view path) const;
+    // The first active object carrying `tag`, depth first in root order, or nullptr.
+    SceneObject* FindWithTag(std::string_view tag) const;
 
 private:
     friend class Engine;

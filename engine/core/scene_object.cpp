@@ -92,7 +92,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     return ref;
 }
 
-void SceneObject::SendMessage(std::string_view message) {
+void SceneObject::SendMessage(std::string_view message, Object* argument) {
     // Handlers may add components; walk by index over the ones present now.
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -101,9 +101,9 @@ void SceneObject::SendMessage(std::string_view message) {
         if (!c.typeInfo()) continue;
         if (auto handler = c.typeInfo()->FindMessage(message)) {
             if (Running(scene_))
-                engine().Guard(c, "message", [&] { handler(c); });
+                engine().Guard(c, "message", [&] { handler(c, argument); });
             else
-                handler(c);
+                handler(c, argument);
         }
     }
 }

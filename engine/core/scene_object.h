@@ -102,8 +102,9 @@ public:
         return out;
     }
 
-    // Calls the handler named `message` on every component of this object that declares one.
-    void SendMessage(std::string_view message);
+    // Calls the handler named `message` on every component of this object that declares one, passing
+    // `argument` along.
+    void SendMessage(std::string_view message, Object* argument = nullptr);
 
 private:
     friend class Engine;

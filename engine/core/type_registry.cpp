@@ -38,7 +38,7 @@ void TypeInfo::ForEachField(Polymorphic* object, const std::function<void(const 
     for (const auto& f : *fields) fn(*f, self);
 }
 
-void (*TypeInfo::FindMessage(std::string_view message) const)(Component&) {
+MessageHandler TypeInfo::FindMessage(std::string_view message) const {
     for (const TypeInfo* t = this; t; t = t->base())
         for (const auto& [name, handler] : t->messages)
             if (name == message) return handler;

@@ -15,6 +15,10 @@ class FieldInfo;
 
 enum class TypeKind { Component, Asset, Record };
 
+// A named message's handler; `argument` is what the sender passed along, or nullptr.
+using MessageHandler = void (*)(Component&, Object* argument);
+using MessageList = std::vector<std::pair<std::string, MessageHandler>>;
+
 // What the engine knows of a registered type: its names, its creation priority, how to make one,
 // its authored fields (in declaration order) and the named messages it handles.
 struct TypeInfo {
@@ -29,7 +33,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Polymorphic>()> create;  // empty for abstract types
     void* (*upcast)(Polymorphic*) = nullptr;               // Polymorphic* to this exact type, as void*
     const std::vector<std::unique_ptr<FieldInfo>>* fields = nullptr;  // own fields only
-    std::vector<std::pair<std::string, void (*)(Component&)>> messages;
+    MessageList messages;
 
     const TypeInfo* base() const;
 
@@ -40,7 +44,7 @@ public:
     bool IsA(const TypeInfo& other) const;
     // Calls fn(field, object-as-declaring-type) for every field, base type's first.
     void ForEachField(Polymorphic* object, const std::function<void(const FieldInfo&, void*)>& fn) const;
-    void (*FindMessage(std::string_view message) const)(Component&);
+    MessageHandler FindMessage(std::string_view message) const;
 };
 
 class TypeRegistry {

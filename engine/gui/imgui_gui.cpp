@@ -150,7 +150,7 @@ void ImGuiGui::EndArea() {
 }
 
 void ImGuiGui::BeginHorizontal() {
-    if (!rows_.empty()) BeginElement({});  // a row inside a row sits beside the previous element
+    PlaceInRow();  // a row inside a row sits beside the previous element
     rows_.push_back({});
     ImGui::BeginGroup();
 }
@@ -160,11 +160,14 @@ void ImGuiGui::EndHorizontal() {
     if (!rows_.empty()) rows_.pop_back();
 }
 
+void ImGuiGui::PlaceInRow() {
+    if (rows_.empty()) return;
+    if (!rows_.back().first) ImGui::SameLine();
+    rows_.back().first = false;
+}
+
 void ImGuiGui::BeginElement(const GuiStyle& style) {
-    if (!rows_.empty()) {
-        if (!rows_.back().first) ImGui::SameLine();
-        rows_.back().first = false;
-    }
+    PlaceInRow();
     if (style.fontSize > 0) ImGui::SetWindowFontScale(style.fontSize / kBaseFontSize);
     ImGui::PushID(nextId_++);
 }

@@ -47,6 +47,8 @@ public:
 
 private:
     void Feed(const InputEvent& event);
+    // Puts the next element or nested row beside the previous one when inside a row.
+    void PlaceInRow();
     // Starts an element: the row's flow, its font size and a per-pass id so equal texts stay apart.
     void BeginElement(const GuiStyle& style);
     void EndElement();

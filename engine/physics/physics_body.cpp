@@ -38,6 +38,11 @@ void PhysicsBody::SetAngularDrag(float angularDrag) {
     SettingsChanged();
 }
 
+void PhysicsBody::SetFriction(float friction) {
+    friction_ = friction;
+    SettingsChanged();
+}
+
 glm::vec3 PhysicsBody::velocity() const {
     return state_ ? ToGlm(state_->rigid->getLinearVelocity()) : velocity_;
 }

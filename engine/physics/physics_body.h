@@ -29,6 +29,9 @@ public:
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float angularDrag);
+    // Sliding friction against what it touches (multiplied with the other side's; static colliders have 0.5).
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
 
     glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& velocity);
@@ -44,6 +47,7 @@ public:
         f.Add("mass", &PhysicsBody::mass_)
             .Add("drag", &PhysicsBody::drag_)
             .Add("angularDrag", &PhysicsBody::angularDrag_)
+            .Add("friction", &PhysicsBody::friction_)
             .Add("useGravity", &PhysicsBody::useGravity_)
             .Add("isKinematic", &PhysicsBody::isKinematic_);
     }
@@ -55,6 +59,7 @@ private:
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
+    float friction_ = 0.5f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     // Held here while the body is not simulated, handed to the simulation when it is.

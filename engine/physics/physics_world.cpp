@@ -86,6 +86,9 @@ BulletWorld::BulletWorld() {
     // Six solver passes, as common engines use by default, hold the game's stacks and rag dolls; Bullet's ten
     // cost a third more per step.
     world.getSolverInfo().m_numIterations = 6;
+    // Bodies that have crept along below the sleeping speeds for half a second are at rest: a rag doll's
+    // joints otherwise keep it settling by millimetres for seconds. Bullet's default waits two seconds.
+    gDeactivationTime = 0.5f;
 }
 
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
@@ -345,6 +348,7 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     rigid.setCollisionFlags(flags | (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
     rigid.setFlags(BT_DISABLE_WORLD_GRAVITY);
     rigid.setDamping(std::clamp(body.drag_, 0.f, 1.f), std::clamp(body.angularDrag_, 0.f, 1.f));
+    rigid.setFriction(std::max(0.f, body.friction_));
     if (kinematic)
         rigid.forceActivationState(DISABLE_DEACTIVATION);
     else

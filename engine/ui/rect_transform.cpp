@@ -24,6 +24,15 @@ bool RectTransform::ContainsWorldPoint(glm::vec2 point) const {
     return rect().Contains(local);
 }
 
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    anchoredPosition = position;
+    // Before its first layout the anchor reference point is not known yet; that layout places it.
+    if (!hasPlaced_) return;
+    placed_ = reference_ + position;
+    Transform& t = transform();
+    t.SetLocalPosition({placed_, t.localPosition().z});
+}
+
 void RectTransform::Layout(const Rect& parentRect) {
     const glm::vec2 lowCorner = parentRect.min + anchorMin * parentRect.size;
     const glm::vec2 highCorner = parentRect.min + anchorMax * parentRect.size;

@@ -43,6 +43,9 @@ public:
     // Whether a world point (z ignored) falls inside the rectangle.
     bool ContainsWorldPoint(glm::vec2 point) const;
 
+    // Moves the element to `position` now, so its world place reads right before the next layout pass.
+    void SetAnchoredPosition(glm::vec2 position);
+
     // Places this rectangle inside its parent's rectangle (in the parent's local space).
     void Layout(const Rect& parentRect);
     // A root rectangle that is not laid out against a parent: its size is `sizeDelta`, its Transform stays.

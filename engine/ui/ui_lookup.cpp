@@ -36,9 +36,24 @@ glm::vec2 CentreOf(const Component& c) {
 
 }  // namespace
 
+bool MatchesNamePath(const SceneObject& object, std::string_view path) {
+    size_t slash = path.rfind('/');
+    if (object.name() != path.substr(slash == std::string_view::npos ? 0 : slash + 1)) return false;
+    const SceneObject* ancestor = object.parent();
+    while (slash != std::string_view::npos) {
+        path = path.substr(0, slash);
+        slash = path.rfind('/');
+        const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+        while (ancestor && ancestor->name() != name) ancestor = ancestor->parent();
+        if (!ancestor) return false;
+        ancestor = ancestor->parent();
+    }
+    return true;
+}
+
 std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name) {
     Button* b = FindInScenes<Button>(
-        engine, [&](Button& b) { return b.interactable() && b.sceneObject().name() == name; });
+        engine, [&](Button& b) { return b.interactable() && MatchesNamePath(b.sceneObject(), name); });
     if (!b) return std::nullopt;
     return ButtonSpot{b, CentreOf(*b)};
 }

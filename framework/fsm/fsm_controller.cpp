@@ -4,7 +4,7 @@
 
 namespace Kestrum::Fsm2 {
 
-void FsmController::Awake(IInjector& injector, const engine::Time& clock, const std::string& host) {
+void FsmController::Awake(IInjector& injector, engine::Engine& engine, const std::string& host) {
     const State* asset = _attachedFsmAsset.get();
     if (!asset) {
         engine::log::Error(host + ": no state-machine asset is attached; its FsmController stays inert");
@@ -12,7 +12,7 @@ void FsmController::Awake(IInjector& injector, const engine::Time& clock, const 
     }
     // A tree whose set-up failed is never run: the controller then stays inert.
     auto copy = asset->Clone();
-    copy->Awake2(injector, clock);
+    copy->Awake2(injector, engine);
     _runtimeState = std::move(copy);
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
-#include "engine/core/time.h"
 #include "framework/fsm/state.h"
 
 class IInjector;
@@ -18,9 +17,9 @@ public:
     // Authored as a content path ("fsm/Bot.asset.json"); the asset is shared and never run itself.
     engine::Ref<State> _attachedFsmAsset;
 
-    // At the host's creation: copies the attached tree and sets it up with the host's injector and clock.
+    // At the host's creation: copies the attached tree and sets it up with the host's injector and engine.
     // Without an asset it logs one error naming `host` and stays inert.
-    void Awake(IInjector& injector, const engine::Time& clock, const std::string& host);
+    void Awake(IInjector& injector, engine::Engine& engine, const std::string& host);
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
     // The host calls it only while enabled.

@@ -14,14 +14,14 @@ public:
 
 }  // namespace
 
-void State::Awake2(IInjector& injector, const engine::Time& clock) {
-    _clock = &clock;
+void State::Awake2(IInjector& injector, engine::Engine& engine) {
+    _engine = &engine;
     _deferredSetState.reset();
     for (const auto& behaviour : _behaviours) {
         behaviour->state = this;
         behaviour->Awake(injector);
     }
-    for (const auto& child : _childStates) child->Awake2(injector, clock);
+    for (const auto& child : _childStates) child->Awake2(injector, engine);
 }
 
 void State::Enter() {

@@ -6,7 +6,7 @@
 
 #include "engine/content/data_asset.h"
 #include "engine/core/reflect.h"
-#include "engine/core/time.h"
+#include "engine/core/engine.h"
 #include "framework/fsm/event_handler.h"
 #include "framework/fsm/state_behaviour.h"
 
@@ -24,7 +24,7 @@ public:
     std::vector<std::unique_ptr<State>> _childStates;
 
     // Sets up the tree once, before the first entry: behaviours of a state before those of its children.
-    void Awake2(IInjector& injector, const engine::Time& clock);
+    void Awake2(IInjector& injector, engine::Engine& engine);
     void Enter();
     void Exit();
     void Update();
@@ -52,7 +52,9 @@ public:
 
     State* parentState() const { return _parentState; }
     State* currentChildState() const { return _currentChildState; }
-    const engine::Time& clock() const { return *_clock; }
+    // The clock and random source of the engine the machine runs in.
+    const engine::Time& clock() const { return _engine->time(); }
+    engine::Random& random() const { return _engine->random(); }
 
     static void Reflect(engine::FieldList<State>& f) {
         f.Add("name", &State::name)
@@ -66,14 +68,14 @@ private:
     std::unique_ptr<State> Clone(State* parent) const;
     // Hands the pending request to the parent, which switches this state away; clears it either way.
     void ServeRequest();
-    float gameTime() const { return static_cast<float>(_clock->time); }
+    float gameTime() const { return static_cast<float>(clock().time); }
 
     State* _parentState = nullptr;
     State* _currentChildState = nullptr;
     float _enterTime = 0;
     std::optional<std::string> _deferredSetState;
     int _enterBehavioursCount = 0;
-    const engine::Time* _clock = nullptr;
+    engine::Engine* _engine = nullptr;
 };
 
 }  // namespace Kestrum::Fsm2

@@ -16,6 +16,10 @@ float StateBehaviour::deltaTime() const {
     return state->clock().deltaTime;
 }
 
+engine::Random& StateBehaviour::random() const {
+    return state->random();
+}
+
 KESTRUM_REGISTER(StateBehaviour, StateBehaviour, "StateBehaviour")
 
 }  // namespace Kestrum::Fsm2

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/core/reflect.h"
 
 class IInjector;
@@ -30,6 +31,8 @@ public:
 protected:
     // Frame time of the running machine.
     float deltaTime() const;
+    // The random source of the engine the machine runs in.
+    engine::Random& random() const;
 };
 
 }  // namespace Kestrum::Fsm2

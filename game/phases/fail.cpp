@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "framework/links/injector.h"
+#include "game/services/milestones.h"
 
 namespace Client::Game {
 
@@ -10,6 +11,7 @@ void Fail::Awake() {
 }
 
 void Fail::OnEnable() {
+    RecordMilestone(engine(), "phase", {{"name", "Fail"}});
     _failScreen->sceneObject().SetActive(true);
     _restartListener = _failScreen->restartButton().onClick().AddListener([this] { OnRestartClick(); });
 }

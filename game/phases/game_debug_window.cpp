@@ -35,6 +35,7 @@ void GameDebugWindow::DrawGui() {
     _window.Space(kTopGap);
     LevelDraw();
     MoneyDraw();
+    BarMeterDraw();
     if (_window.Button("Close")) sceneObject().SetActive(false);
 }
 
@@ -57,6 +58,15 @@ void GameDebugWindow::MoneyDraw() {
             _money->SetAmount(Money::SaturatingSum(_money->amount(), _moneyOperation ? step : -step));
     }
     _window.EndRow();
+}
+
+void GameDebugWindow::BarMeterDraw() {
+    if (!_barMeter) return;
+    // Closes the window first, so the screen takes the tap that stops the meter.
+    if (!_window.Button("Bar Meter")) return;
+    sceneObject().SetActive(false);
+    _barMeter->Show();
+    _barMeter->Play();
 }
 
 void DebugWindowKey::Update() {

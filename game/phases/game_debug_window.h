@@ -10,15 +10,20 @@
 #include "game/phases/sample_gui_window.h"
 #include "game/services/level_interfaces.h"
 #include "game/services/money.h"
+#include "game/ui/span.h"
 
 namespace Client {
 
-// A full-screen window to jump to any level and add or take coins. While it is open the screen interface
-// takes no input.
+// A full-screen window to jump to any level and add or take coins, and, when the level has one, to try the
+// bar meter. While it is open the screen interface takes no input.
 class GameDebugWindow final : public engine::Component, public engine::IGuiDrawer {
 public:
     static constexpr float kTopGap = 100;
     static constexpr std::array<int32_t, 4> kMoneySteps{1, 10, 100, 1000};
+
+    engine::Ref<Span> _barMeter;  // optional
+
+    static void Reflect(engine::FieldList<GameDebugWindow>& f) { f.Add("_barMeter", &GameDebugWindow::_barMeter); }
 
     void Awake() override;
     void OnEnable() override;
@@ -33,6 +38,7 @@ private:
     void DrawGui();
     void LevelDraw();
     void MoneyDraw();
+    void BarMeterDraw();
 
     SampleGuiWindow _window;
     Kestrum::Link<IDebugLevelLoader> _debugLevelLoader;

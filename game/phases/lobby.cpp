@@ -1,6 +1,7 @@
 #include "game/phases/lobby.h"
 
 #include "framework/links/injector.h"
+#include "game/services/milestones.h"
 
 namespace Client::Game {
 
@@ -11,6 +12,7 @@ void Lobby::Awake() {
 }
 
 void Lobby::OnEnable() {
+    RecordMilestone(engine(), "phase", {{"name", "Lobby"}});
     _lobbyScreen->sceneObject().SetActive(true);
     _startListener = _lobbyScreen->startButton().onClick().AddListener([this] { OnStartClick(); });
     _playerSkinsModel->ApplyLevelForOpenState(_gameLevel->currentNumber());

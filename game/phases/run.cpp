@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "framework/links/injector.h"
 #include "game/phases/progression.h"
+#include "game/services/milestones.h"
 
 namespace Client::Game {
 
@@ -14,6 +15,7 @@ void Run::Awake() {
 }
 
 void Run::OnEnable() {
+    RecordMilestone(engine(), "phase", {{"name", "Run"}});
     if (_isFirstRun) {
         _isFirstRun = false;
         SendProgression(engine(), engine::ProgressionStatus::Start, _gameLevel->currentNumber());

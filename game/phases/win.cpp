@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "framework/links/injector.h"
+#include "game/services/milestones.h"
 
 namespace Client::Game {
 
@@ -15,6 +16,7 @@ void Win::Awake() {
 }
 
 void Win::OnEnable() {
+    RecordMilestone(engine(), "phase", {{"name", "Win"}});
     if (engine::ParticleEffect* fx = _fx.get()) fx->Play();
     Invoke(&Win::EntryStat, _delayOpenScreen);
 }

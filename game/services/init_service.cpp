@@ -4,9 +4,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
+#include "game/characters/character_report.h"
 #include "game/services/settings_access.h"
 #include "game/services/so_save.h"
 #include "game/services/stored_record.h"
@@ -24,6 +26,7 @@ engine::Polymorphic* InitService::_publishedLevelSystem = nullptr;
 void InitService::OnEnable() {
     SetSettings(&engine().Get<engine::SettingsStore>());
     if (!_isInit) SetUpProcess();
+    if (auto* report = engine().Find<engine::RunReport>()) Characters::AddCharacterSection(*report);
     _gameSharedData = std::make_unique<GameSharedData>();
     SceneLinkRegistrator::AddLink(_gameSharedData.get());
 }

@@ -1,6 +1,7 @@
 #include "game/ui/coin_particles_collector.h"
 
 #include "engine/core/scene_object.h"
+#include "game/services/milestones.h"
 #include "framework/links/injector.h"
 
 namespace Client::Ui {
@@ -20,6 +21,7 @@ void CoinParticlesCollector::OnDisable() {
 
 void CoinParticlesCollector::OnCoinsAdd(int32_t obj) {
     _money->Add(obj);
+    RecordMilestone(engine(), "money", {{"amount", obj}, {"balance", _money->amount()}});
 }
 
 }  // namespace Client::Ui

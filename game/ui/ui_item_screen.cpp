@@ -10,8 +10,8 @@
 namespace Client::Ui {
 
 void UiItemScreen::RegisterMessages(
-    std::vector<std::pair<std::string, void (*)(engine::Component&)>>& messages) {
-    messages.emplace_back("OnClick", [](engine::Component& c) { static_cast<UiItemScreen&>(c).OnClick(); });
+    engine::MessageList& messages) {
+    messages.emplace_back("OnClick", [](engine::Component& c, engine::Object*) { static_cast<UiItemScreen&>(c).OnClick(); });
 }
 
 std::string UiItemScreen::PercentText(float value) {

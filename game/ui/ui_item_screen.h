@@ -34,7 +34,7 @@ public:
             .Add("_modelParent", &UiItemScreen::_modelParent);
     }
     // The screen's button sends this message.
-    static void RegisterMessages(std::vector<std::pair<std::string, void (*)(engine::Component&)>>& messages);
+    static void RegisterMessages(engine::MessageList& messages);
 
     // `modelTemplate` null: no model; `sprite` empty: no picture.
     void Show(float start, float end, const std::string& itemName, const engine::Template* modelTemplate,

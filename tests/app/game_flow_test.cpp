@@ -11,15 +11,8 @@ struct Play {
     engine::Json report;
 };
 
-// Runs the game's own content with a fresh (or prepared) save file in its own folder.
-Play RunGame(const std::string& name, const std::string& script, const std::string& extra = "",
-             const std::function<void(engine::SettingsStore&)>& prepare = nullptr) {
-    Play play{test::ScratchDir(name), {}};
-    if (prepare) {
-        engine::SqliteSettingsStore store(play.dir / "save.db");
-        prepare(store);
-        store.Flush();
-    }
+// Runs the game's own content again on the save file of an earlier play, with a new script.
+void RunAgain(Play& play, const std::string& script, const std::string& extra = "") {
     test::WriteFile(play.dir / "script.json", script);
     const auto run = test::RunKestrum("--headless --content " + std::string(KESTRUM_SOURCE_DIR) + "/content --save " +
                                       (play.dir / "save.db").string() + " --analytics " +
@@ -29,6 +22,18 @@ Play RunGame(const std::string& name, const std::string& script, const std::stri
     EXPECT_EQ(run.exitCode, 0) << run.output;
     play.report = test::ReadJson(play.dir / "report.json");
     EXPECT_TRUE(play.report["errors"].empty()) << play.report["errors"].dump(2);
+}
+
+// Runs the game's own content with a fresh (or prepared) save file in its own folder.
+Play RunGame(const std::string& name, const std::string& script, const std::string& extra = "",
+             const std::function<void(engine::SettingsStore&)>& prepare = nullptr) {
+    Play play{test::ScratchDir(name), {}};
+    if (prepare) {
+        engine::SqliteSettingsStore store(play.dir / "save.db");
+        prepare(store);
+        store.Flush();
+    }
+    RunAgain(play, script, extra);
     return play;
 }
 
@@ -104,6 +109,46 @@ TEST(GameFlow, PlayingPastTheLastLevelLoopsWithoutTheTutorialLevels) {
     EXPECT_EQ(Events(play.report), (Strings{"Start Level 10", "Complete Level 10"}));
     EXPECT_EQ(play.report["settings"]["level"], 10);
     EXPECT_EQ(play.report["level"]["number"], 11);
+}
+
+std::vector<engine::Json> Timeline(const engine::Json& report, const std::string& event) {
+    std::vector<engine::Json> out;
+    for (const auto& e : report["timeline"])
+        if (e["event"] == event) out.push_back(e);
+    return out;
+}
+
+// Money from earlier levels buys a skin by scripted clicks on the popup's slots; the bought skin is worn at
+// once and, after a restart, is still open, selected and worn.
+TEST(GameFlow, ASkinBoughtAndSelectedInThePopupIsStoredAndWornAfterARestart) {
+    Play play = RunGame("skins", R"({"events": [
+        {"frame": 60, "click": "SkinsButton"},
+        {"frame": 80, "click": "Slot2/BuyButton"},
+        {"frame": 90, "click": "Slot2/SelectButton"},
+        {"frame": 100, "click": "CloseSkinsButton"},
+        {"frame": 110, "quit": true}]})",
+                        "", [](engine::SettingsStore& store) {
+                            store.SetInt("level", 2);
+                            store.SetInt("money", 450);
+                        });
+    const auto bought = Timeline(play.report, "skin-bought");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0]["slot"], 2);
+    EXPECT_EQ(bought[0]["price"], 300);
+    EXPECT_EQ(bought[0]["balance"], 150);
+    const auto selected = Timeline(play.report, "skin-selected");
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]["skin"], "PlayerSkinC");
+    EXPECT_EQ(play.report["character"]["skin"], "PlayerSkinC");
+    EXPECT_EQ(play.report["money"], 150);
+
+    RunAgain(play, R"({"events": [{"frame": 60, "click": "SkinsButton"}, {"frame": 70, "quit": true}]})");
+    EXPECT_EQ(play.report["character"]["skin"], "PlayerSkinC");
+    EXPECT_EQ(play.report["money"], 150);
+    const auto stored = engine::Json::parse(play.report["settings"]["player-skins"].get<std::string>());
+    EXPECT_EQ(stored["isOpenArray"], engine::Json::parse("[true,true,true,false,false,false,false,false]"))
+        << "skins A and B opened by level 3, C bought";
+    EXPECT_EQ(stored["selectedId"], 2);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace Kestrum::Fsm2::Ai {
 
 void Bot::Awake() {
-    _fsmController.Awake(InjectorOf(sceneObject()), engine().time(), sceneObject().path());
+    _fsmController.Awake(InjectorOf(sceneObject()), engine(), sceneObject().path());
 }
 
 KESTRUM_REGISTER(Bot, engine::Component, "Bot")

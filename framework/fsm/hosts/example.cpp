@@ -10,7 +10,7 @@ void Example::Awake() {
     SharedObject* sharedObject = sceneObject().GetComponent<SharedObject>();
     if (!sharedObject) throw LinkNotFoundError("No SharedObject on " + sceneObject().path());
     sharedObject->AddInterLink(transform());
-    _fsmController.Awake(injector, engine().time(), sceneObject().path());
+    _fsmController.Awake(injector, engine(), sceneObject().path());
 }
 
 KESTRUM_REGISTER(Example, engine::Component, "Example")

@@ -183,6 +183,27 @@ TEST_F(Lifecycle, ComponentLookupsSearchInTheDocumentedOrder) {
     EXPECT_EQ(leftLeaf.path(), "Root/Left/Leaf");
 }
 
+TEST_F(Lifecycle, FindWithTagTakesTheFirstActiveTaggedObjectOfTheActiveSceneThenTheKeptOne) {
+    auto& scene = NewScene();
+    auto& hidden = scene.CreateObject("Hidden");
+    hidden.SetTag("Player");
+    hidden.SetActive(false);
+    auto& holder = scene.CreateObject("Holder");
+    auto& nested = holder.AddChild("Nested");
+    nested.SetTag("Player");
+    auto& later = scene.CreateObject("Later");
+    later.SetTag("Player");
+    auto& kept = scene.CreateObject("Kept");
+    kept.SetTag("Keeper");
+    Run();
+    engine.KeepAlive(kept);
+    EXPECT_EQ(engine.FindWithTag("Player"), &nested) << "inactive objects are skipped, depth first";
+    EXPECT_EQ(engine.FindWithTag("player"), nullptr) << "tags match exactly";
+    EXPECT_EQ(engine.FindWithTag("Keeper"), &kept);
+    holder.SetActive(false);
+    EXPECT_EQ(engine.FindWithTag("Player"), &later);
+}
+
 TEST_F(Lifecycle, SceneLoadDisablesAndDestroysTheOldSceneBeforeCreatingTheNewAndKeepsKeptAliveObjects) {
     struct Source : engine::SceneSource {
         std::unique_ptr<engine::Scene> Build(const std::string& name) override {

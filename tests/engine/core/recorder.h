@@ -38,8 +38,8 @@ public:
     static void Reflect(engine::FieldList<Recorder>& f) {
         f.Add("label", &Recorder::label).Add("partner", &Recorder::partner);
     }
-    static void RegisterMessages(std::vector<std::pair<std::string, void (*)(engine::Component&)>>& m) {
-        m.emplace_back("Ping", [](engine::Component& c) { static_cast<Recorder&>(c).Ping(); });
+    static void RegisterMessages(engine::MessageList& m) {
+        m.emplace_back("Ping", [](engine::Component& c, engine::Object*) { static_cast<Recorder&>(c).Ping(); });
     }
 };
 

@@ -8,7 +8,8 @@
 
 namespace {
 
-// One text field and one button at the top left of a full-screen area.
+// One text field and one button at the top left of a full-screen area; a row nested in the button's row
+// (as a labelled field beside a button is) must leave ImGui's ID stack balanced.
 struct Panel : engine::Component, engine::IGuiDrawer {
     std::string text = "7";
     std::vector<std::string> changes;
@@ -21,6 +22,9 @@ struct Panel : engine::Component, engine::IGuiDrawer {
         if (gui.Button("Go", gui.skin().button.WithFontSize(30))) ++clicks;
         gui.Space(20);
         gui.Label("after", gui.skin().label);
+        gui.BeginHorizontal();
+        gui.Label("nested", gui.skin().label);
+        gui.EndHorizontal();
         gui.EndHorizontal();
         gui.EndArea();
     }

@@ -34,8 +34,8 @@ struct Drags : engine::Component, engine::IDragHandler {
 // Counts the "Pressed" message.
 struct MessageTarget : engine::Component {
     int pressed = 0;
-    static void RegisterMessages(std::vector<std::pair<std::string, void (*)(engine::Component&)>>& m) {
-        m.emplace_back("Pressed", [](engine::Component& c) { ++static_cast<MessageTarget&>(c).pressed; });
+    static void RegisterMessages(engine::MessageList& m) {
+        m.emplace_back("Pressed", [](engine::Component& c, engine::Object*) { ++static_cast<MessageTarget&>(c).pressed; });
     }
 };
 KESTRUM_REGISTER(MessageTarget, engine::Component, "Test.MessageTarget")

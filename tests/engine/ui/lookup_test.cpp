@@ -62,3 +62,25 @@ TEST_F(Lookup, ButtonsOfKeptAliveObjectsAreFoundAfterTheActiveScene) {
 }
 
 }  // namespace
+
+TEST_F(Lookup, APathSuffixNamesTheButtonUnderItsNamedAncestors) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& list = AddElement(canvas, "List", {});
+    auto& slot0 = AddElement(list, "Slot0", {});
+    auto& buy0 = AddImage(AddElement(slot0, "ForSale", {}), "BuyButton", {});
+    buy0.AddComponent<engine::Button>();
+    auto& slot3 = AddElement(list, "Slot3", {});
+    auto& buy3 = AddImage(AddElement(slot3, "ForSale", {}), "BuyButton", {});
+    auto& buy3Button = buy3.AddComponent<engine::Button>();
+    Start();
+
+    const auto spot = engine::FindButton(engine, "Slot3/BuyButton");
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->button, &buy3Button);
+    EXPECT_EQ(engine::FindButton(engine, "List/Slot3/ForSale/BuyButton")->button, &buy3Button);
+    EXPECT_EQ(engine::FindButton(engine, "Canvas/Slot3/BuyButton")->button, &buy3Button) << "ancestors, not parents";
+    EXPECT_FALSE(engine::FindButton(engine, "Slot3/List/BuyButton")) << "the ancestors in their order";
+    EXPECT_FALSE(engine::FindButton(engine, "Slot7/BuyButton"));
+    EXPECT_FALSE(engine::FindButton(engine, "Slot3/Buy")) << "the last part names the object exactly";
+    EXPECT_FALSE(engine::FindButton(engine, "BuyButton/BuyButton"));
+}

@@ -125,6 +125,25 @@ TEST_F(Layout, TheLastOfTransformMoveAndAnchoredPositionWins) {
     EXPECT_EQ(object.transform().position(), glm::vec3(20, 30, 5));
 }
 
+TEST_F(Layout, SetAnchoredPositionMovesTheElementAtOnceAndTheLayoutKeepsIt) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& bar = AddElement(canvas, "Bar", {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 40}});
+    auto& marker = *AddElement(bar, "Marker", {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}})
+                        .GetComponent<RectTransform>();
+    auto& early = *AddElement(bar, "Early", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}})
+                       .GetComponent<RectTransform>();
+    early.SetAnchoredPosition({30, 0});  // before any layout: the first one places it
+    Start();
+    ui.UpdateLayout();
+    EXPECT_EQ(early.transform().position(), glm::vec3(130, 200, 0));
+
+    marker.SetAnchoredPosition({250, 0});
+    EXPECT_EQ(marker.transform().position(), glm::vec3(350, 220, 0)) << "moved before any layout pass";
+    ui.UpdateLayout();
+    EXPECT_EQ(marker.anchoredPosition, glm::vec2(250, 0));
+    EXPECT_EQ(marker.transform().position(), glm::vec3(350, 220, 0));
+}
+
 TEST_F(Layout, EveryFrameLaysOutWithoutAnyInputOrDrawing) {
     auto& canvas = NewCanvas("Canvas");
     auto& point = AddElement(canvas, "RewardPoint", {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-100, 200}, {10, 10}});

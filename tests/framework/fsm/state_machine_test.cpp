@@ -32,7 +32,7 @@ protected:
     FsmController& Run(bool clearLog = true) {
         auto& c = controllers.emplace_back();
         c._attachedFsmAsset = root.get();
-        c.Awake(injector, clock, "Host");
+        c.Awake(injector, engine, "Host");
         c.SetEnabled(true);
         if (clearLog) FsmLog().clear();
         return c;
@@ -48,7 +48,8 @@ protected:
     State *A, *B;
     test::Probe *r, *a, *a1, *b;
     SharedObject injector;
-    engine::Time clock;
+    engine::Engine engine;
+    engine::Time& clock = engine.time();
     std::deque<FsmController> controllers;
 };
 
@@ -185,7 +186,7 @@ TEST_F(StateMachineTest, HostsOfOneAssetRunIndependentCopies) {
 
 TEST_F(StateMachineTest, AControllerWithoutAnAssetLogsOnceAndIgnoresEverything) {
     FsmController c;
-    c.Awake(injector, clock, "Host");
+    c.Awake(injector, engine, "Host");
     c.SetEnabled(true);
     c.Update();
     c.SetEnabled(false);

@@ -80,6 +80,24 @@ TEST_F(DebugWindow, OpenWindowShowsTheLevelAndSwitchesTheScreenInputOff) {
     EXPECT_TRUE(dispatching());
 }
 
+TEST_F(DebugWindow, ABarMeterOfTheLevelGetsARowThatClosesTheWindowAndPlaysIt) {
+    StartWithWindow(true);
+    engine::SceneObject& bar = engine_.activeScene()->CreateObject("BarMeter");
+    bar.SetActive(false);
+    auto& rect = bar.AddComponent<engine::RectTransform>();
+    auto& meter = bar.AddComponent<Client::Span>();
+    meter._marker = meter._root = meter._spansParent = &rect;
+    window_->_barMeter = &meter;
+    Open();
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Load Level", "+", " 1", " 10", " 100", " 1000", "Bar Meter",
+                                                   "Close"}));
+    gui_->Click("Bar Meter");
+    Step();
+    EXPECT_FALSE(open());
+    EXPECT_TRUE(bar.activeSelf());
+    EXPECT_TRUE(meter.isPlayed());
+}
+
 struct LoadCase {
     const char* typed;
     bool loads;

@@ -1,0 +1,38 @@
+#include "game/characters/character_report.h"
+
+#include "framework/links/injector.h"
+#include "framework/links/scene_link_registrator.h"
+#include "game/characters/character_view_skin.h"
+#include "game/characters/player_character.h"
+
+namespace Client::Characters {
+namespace {
+
+// The name of the skin variant the character shows, or null when it shows none.
+engine::Json WornSkin(const PlayerCharacter& character) {
+    const auto* view = character.sceneObject().GetComponentInChildren<CharacterViewSkin>(true);
+    if (view)
+        for (const auto& variant : view->_list)
+            if (const engine::SceneObject* object = variant.get(); object && object->activeSelf()) return object->name();
+    return nullptr;
+}
+
+}  // namespace
+
+void AddCharacterSection(engine::RunReport& report) {
+    report.AddSection("character", [] {
+        PlayerCharacter* character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>();
+        if (!character) return engine::Json(nullptr);
+        const auto viewScale =
+            Kestrum::InjectorOf(character->sceneObject())
+                .GetInternalLink<SharedObjectNs::BaseVariables::FloatVariable>("view-scale");
+        return engine::Json{{"state", engine::EnumName(character->state())},
+                            {"score", character->score()},
+                            {"scoreMax", character->scoreMax()},
+                            {"level", character->GetEvolutionLevelNumber()},
+                            {"viewScale", viewScale->value},
+                            {"skin", WornSkin(*character)}};
+    });
+}
+
+}  // namespace Client::Characters

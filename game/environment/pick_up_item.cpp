@@ -1,0 +1,55 @@
+#include "game/environment/pick_up_item.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "framework/links/injector.h"
+#include "game/characters/player_character.h"
+
+namespace Client::Environment {
+
+void PickUpItem::Awake() {
+    IInjector& injector = Kestrum::InjectorOf(sceneObject());
+    _playerTransform = injector.GetExternalLink<engine::SceneObject>("player");
+    _playerCharacter = injector.GetExternalLink<Characters::PlayerCharacter>();
+    for (PickUpItemView* view : sceneObject().GetComponentsInChildren<PickUpItemView>(true))
+        _views.emplace_back(view);
+}
+
+void PickUpItem::OnEnable() {
+    _isOpen = false;
+}
+
+void PickUpItem::Update() {
+    const glm::vec3 offset = transform().position() - _playerTransform->transform().position();
+    const float radius = _outlineTriggerRadius;
+    // Squared lengths, so the check costs no root; "less than" keeps the exact radius far.
+    const bool near = radius > 0 && glm::dot(offset, offset) < radius * radius;
+    using State = PickUpItemView::MaterialState;
+    if (!_isOpen) {
+        if (CanPickUp()) {
+            _isOpen = true;
+            _navMeshObstacle->SetEnabled(false);
+            return;
+        }
+        ViewsSetMaterial(near ? State::BlackOutline : State::Default);
+        return;
+    }
+    ViewsSetMaterial(near ? State::WhiteOutline : State::Default);
+}
+
+void PickUpItem::Destroy() {
+    engine().Destroy(sceneObject());
+}
+
+bool PickUpItem::CanPickUp() const {
+    return _playerCharacter->GetEvolutionLevelNumber() >= _evolutionMinLevel;
+}
+
+void PickUpItem::ViewsSetMaterial(PickUpItemView::MaterialState state) {
+    for (const auto& view : _views) view->SetMetrialState(state);
+}
+
+}  // namespace Client::Environment
+
+KESTRUM_REGISTER(Client::Environment::PickUpItem, engine::Component, "PickUpItem")

@@ -1,0 +1,15 @@
+#include "game/environment/piece_hull.h"
+
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace Client::Environment {
+
+std::vector<glm::vec3> PieceHull(const engine::SceneObject& piece) {
+    const auto* view = piece.GetComponent<engine::MeshRenderer>();
+    if (!view) return engine::MakePrimitive(engine::PrimitiveMesh::Box).positions;
+    if (view->mesh == engine::PrimitiveMesh::Custom) return view->vertices;
+    return engine::MakePrimitive(view->mesh).positions;
+}
+
+}  // namespace Client::Environment

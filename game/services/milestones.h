@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/json.h"
+
+namespace Client {
+
+// Records a gameplay milestone on the run's timeline; an engine without a timeline (a bare test engine)
+// records nothing.
+void RecordMilestone(engine::Engine& engine, std::string_view event, engine::Json fields);
+
+}  // namespace Client
