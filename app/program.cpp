@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
+#include "game/autoplay/autopilot.h"
 #include "game/phases/debug_mode.h"
 #include "game/services/init_service.h"
 
@@ -41,6 +42,8 @@ int Program::Run() {
         engine_ = std::make_unique<engine::Engine>(options_.seed);
         InstallServices(*engine_, options_, window_.get());
         if (options_.debug) engine_->Add(std::make_unique<Client::DebugMode>());
+        if (options_.autoplay)
+            engine_->Add(std::make_unique<Client::Autoplay::Autopilot>(options_.seed, options_.autoplaySkill));
         if (options_.input)
             lastScriptFrame_ = ScheduleInputScript(ReadInputScript(*options_.input), engine_->injector());
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
 #include "game/characters/character_report.h"
+#include "game/phases/level_results.h"
 #include "game/services/settings_access.h"
 #include "game/services/so_save.h"
 #include "game/services/stored_record.h"
@@ -27,6 +28,7 @@ void InitService::OnEnable() {
     SetSettings(&engine().Get<engine::SettingsStore>());
     if (!_isInit) SetUpProcess();
     if (auto* report = engine().Find<engine::RunReport>()) Characters::AddCharacterSection(*report);
+    LevelResults::Install(engine());
     _gameSharedData = std::make_unique<GameSharedData>();
     SceneLinkRegistrator::AddLink(_gameSharedData.get());
 }
