@@ -18,7 +18,8 @@ constexpr int kItems = 30;
 constexpr int kCreatures = 5;
 
 // The first level's lobby filled up to 30 items and 5 creatures, beyond the walking circle, with the stick
-// held and turning so that the character walks a small circle near its start and takes nothing.
+// held and turning so that the character walks a small circle near its start and takes nothing. The finger's
+// moves go straight into the input queue, as a real finger's arrive, so the harness allocates nothing.
 struct WalkingLobby {
     explicit WalkingLobby(bench::GameSession& game) : game(game) {
         engine::Engine& e = game.engine;
@@ -26,10 +27,12 @@ struct WalkingLobby {
         auto& content = e.Get<engine::ContentDatabase>();
         int items = 0;
         for (const auto& root : e.activeScene()->roots())
-            items += static_cast<int>(root->GetComponentsInChildren<Client::Environment::PickUpItem>().size());
+            items +=
+                static_cast<int>(root->GetComponentsInChildren<Client::Environment::PickUpItem>().size());
         const auto& item = content.LoadTemplate("templates/pieces/ItemBall.template.json").root();
         for (int i = items; i < kItems; ++i)
-            e.Instantiate(item, {-6 + 1.5f * static_cast<float>(i % 9), 0, 30 + 2.5f * static_cast<float>(i / 9)},
+            e.Instantiate(item,
+                          {-6 + 1.5f * static_cast<float>(i % 9), 0, 30 + 2.5f * static_cast<float>(i / 9)},
                           glm::quat(1, 0, 0, 0));
         const auto& creature = content.LoadTemplate("templates/creatures/Creature.template.json").root();
         for (int i = 0; i < kCreatures; ++i)
@@ -46,7 +49,8 @@ struct WalkingLobby {
     void Frame() {
         angle += 2 * std::numbers::pi_v<float> / 240;
         game.engine.input().Push(
-            {.type = Type::PointerMove, .position = centre + 0.5f * radius * glm::vec2(std::sin(angle), std::cos(angle))});
+            {.type = Type::PointerMove,
+             .position = centre + 0.5f * radius * glm::vec2(std::sin(angle), std::cos(angle))});
         game.engine.Step(1.f / 60);
     }
 
@@ -68,7 +72,8 @@ void BM_LobbyWalkingFrame(benchmark::State& state) {
         allocations += bench::AllocationCount() - before;
         ++frames;
     }
-    if (!lobby.character || lobby.character->state() != Client::Characters::PlayerCharacter::State::PickUpPutters ||
+    if (!lobby.character ||
+        lobby.character->state() != Client::Characters::PlayerCharacter::State::PickUpPutters ||
         lobby.character->pickUpPuttersState() != Client::Characters::PickUpPutters::State::Walk)
         state.SkipWithError("the character is not walking");
     if (lobby.character && lobby.character->score() != 0) state.SkipWithError("the walk took an item");

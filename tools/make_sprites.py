@@ -153,6 +153,7 @@ def main(out):
     write_png(out / "joystick_handle.png", 128, 128, dot())
     write_png(out / "meter_arc.png", 512, 512, meter_arc())
     write_png(out / "meter_rim.png", 512, 512, meter_arc(inner_share=0.52))
+    write_png(out / "meter_face.png", 512, 512, meter_arc(inner_share=0))
     write_png(out / "meter_arrow.png", 64, 512, meter_arrow())
 
 

@@ -36,10 +36,12 @@ struct GameSession {
         for (int i = 0; i < count; ++i) {
             const auto start = Clock::now();
             engine.Step(1.f / 60);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            longest =
+                std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         return longest;
     }
+    // Clicks in the next frame, as scripted input would.
     void Click(const char* button) {
         if (!engine::FindButton(engine, button)) throw std::runtime_error(std::string("no button ") + button);
         engine.injector().Perform(engine::ClickAction{button});

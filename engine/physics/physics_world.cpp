@@ -86,9 +86,6 @@ BulletWorld::BulletWorld() {
     // Six solver passes, as common engines use by default, hold the game's stacks and rag dolls; Bullet's ten
     // cost a third more per step.
     world.getSolverInfo().m_numIterations = 6;
-    // Bodies that have crept along below the sleeping speeds for half a second are at rest: a rag doll's
-    // joints otherwise keep it settling by millimetres for seconds. Bullet's default waits two seconds.
-    gDeactivationTime = 0.5f;
 }
 
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
@@ -395,14 +392,17 @@ void PhysicsWorld::FollowTransforms() {
             }
         }
         const btTransform inverse = PoseOf(t).inverse();
-        for (ColliderState* s : std::vector<ColliderState*>(b->solids)) {
+        // Rescaling rebuilds a collider, which edits these lists: walk a copy, kept to reuse its room.
+        followed_.assign(b->solids.begin(), b->solids.end());
+        for (ColliderState* s : followed_) {
             if (!moved(*s) || rescaled(*s)) continue;
             const btTransform offset = inverse * ColliderPose(*s->collider);
             if (SamePose(offset, s->offset)) continue;
             s->offset = offset;
             b->dirty = true;
         }
-        for (ColliderState* s : std::vector<ColliderState*>(b->triggers))
+        followed_.assign(b->triggers.begin(), b->triggers.end());
+        for (ColliderState* s : followed_)
             if (moved(*s) && !rescaled(*s)) s->offset = inverse * ColliderPose(*s->collider);
     }
     for (auto& c : colliders_) {

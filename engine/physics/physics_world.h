@@ -117,6 +117,7 @@ private:
     double accumulator_ = 0;
     uint64_t nextId_ = 1;
     bool ownersDirty_ = false;
+    std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
     std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
     std::vector<std::unique_ptr<ColliderState>> colliders_;  // by id
     std::vector<Joint*> joints_;

@@ -4,6 +4,7 @@
 #include "framework/links/scene_link_registrator.h"
 #include "game/characters/character_view_skin.h"
 #include "game/characters/player_character.h"
+#include "game/services/milestones.h"
 
 namespace Client::Characters {
 namespace {
@@ -30,7 +31,7 @@ void AddCharacterSection(engine::RunReport& report) {
                             {"score", character->score()},
                             {"scoreMax", character->scoreMax()},
                             {"level", character->GetEvolutionLevelNumber()},
-                            {"viewScale", viewScale->value},
+                            {"viewScale", ReportedFloat(viewScale->value)},
                             {"skin", WornSkin(*character)}};
     });
 }

@@ -23,6 +23,7 @@ void PlayerCharacter::RegisterMessages(engine::MessageList& messages) {
 
 void PlayerCharacter::Awake() {
     IInjector& injector = Kestrum::InjectorOf(sceneObject());
+    _ball = injector.GetExternalLink<Ball::Ball1>();
     _animator = injector.GetInternalLink<engine::AnimationController>();
     _joystick = injector.GetExternalLink<engine::Joystick>();
     _scoreVariable = injector.GetInternalLink<IntVariable>("score");
@@ -107,6 +108,8 @@ void PlayerCharacter::SetState(State state) {
             _pickUpPuttersState.Enter();
             break;
         case State::DriveBalll2:
+            DriveBall2_Enter();
+            break;
         case State::InLobby:
         case State::None:
             break;

@@ -23,6 +23,7 @@
 #include "game/characters/pick_up_putters.h"
 #include "game/characters/scale_bar_behaviour.h"
 #include "game/characters/view_behaviour.h"
+#include "game/environment/ball1.h"
 #include "game/services/player_skins_model.h"
 #include "game/ui/ui_arc_span.h"
 
@@ -48,6 +49,15 @@ public:
     using ScaleBarBehaviour = Characters::ScaleBarBehaviour;
 
     static constexpr float kCrossFadeSeconds = 0.25f;
+    // The strikes' timings and the second strike's walk.
+    static constexpr glm::vec3 kBallStrikePoint{0.6f, 1, 0.3f};  // in the character's frame, beside the bat
+    static constexpr float kTurnBackSeconds = 0.3f;
+    static constexpr float kStrikeDelaySeconds = 0.67f;
+    static constexpr float kHitFxSeconds = 5;
+    static constexpr float kWalkArrival = 0.5f;
+    static constexpr float kWalkSpeed = 3;           // units per second
+    static constexpr float kWalkTurnDegrees = 360;  // per second
+    static constexpr float kReportDelaySeconds = 1;
     static constexpr glm::vec3 kFeedbackPosition{0, 2.4f, 0};  // labels and icons, above the head
 
     engine::Ref<engine::SceneObject> _ballJumpPoint;
@@ -92,9 +102,14 @@ private:
     void StateUpdate();
     // The first strike, at the finish zone.
     engine::Routine DriveBallProcess();
+    // The second strike, at the rack: walk to the end point, strike by the meter, report its zone.
+    void DriveBall2_Enter();
+    engine::Routine DriveBall2Process(engine::Transform& transform, engine::AnimationController& animator,
+                                      glm::vec3 endPoint);
     // A copy of `original` as a child of the character, above its head.
     engine::SceneObject& ShowFeedback(const engine::Template& original);
 
+    Kestrum::Link<Ball::Ball1> _ball;
     Kestrum::Link<engine::AnimationController> _animator;
     Kestrum::Link<engine::Joystick> _joystick;
     Kestrum::Link<engine::NavAgent> _navMeshAgent;

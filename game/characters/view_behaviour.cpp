@@ -33,7 +33,8 @@ void ViewBehaviour::Update() {
         _viewScaleVariable->value = _viewEvolutionData->ScaleOf(i);
         _view->Bounce(_viewScaleVariable->value);
         _viewScoresLevel = i;
-        RecordMilestone(_view->engine(), "evolve", {{"level", i + 1}, {"scale", _viewScaleVariable->value}});
+        RecordMilestone(_view->engine(), "evolve",
+                        {{"level", i + 1}, {"scale", ReportedFloat(_viewScaleVariable->value)}});
     }
     const int32_t j = _itemEvolutionData->GetLevelIndex(s);
     engine::SceneObject* putterSpine = nullptr;

@@ -10,4 +10,7 @@ namespace Client {
 // records nothing.
 void RecordMilestone(engine::Engine& engine, std::string_view event, engine::Json fields);
 
+// A float as the double with its shortest decimal spelling (1.3f reports 1.3, not 1.2999999523162842).
+double ReportedFloat(float value);
+
 }  // namespace Client

@@ -1,9 +1,6 @@
 #include "game/ui/span.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "game/ui/meter_swing.h"
-#include "game/ui/meter_timeline.h"
 
 namespace Client {
 
@@ -12,32 +9,8 @@ void Span::OnEnable() {
     _isCompleted = false;
 }
 
-void Span::Update() {
-    if (!_isPlayed) return;
-    const float f = AdvanceSwing(_markerTime, engine().time().unscaledDeltaTime, _markerSpeed);
+void Span::PlaceMarker(float f) {
     _marker->SetAnchoredPosition({f * _root->sizeDelta.x, 0});
-    // Tested after the move, so the zone is the one of the place shown in the frame of the tap.
-    if (_useMouseBreak && engine().input().pointerWentDown()) {
-        _isCompleted = true;
-        _isPlayed = false;
-        Hide(1);
-        const int32_t zone = GetMarkerPositionId();
-        RecordMeterStop(*this, zone);
-        if (onComplete.hasSubscribers()) onComplete.Invoke(zone);
-    }
-}
-
-void Span::Show() {
-    sceneObject().SetActive(true);
-    RecordMeterShow(*this);
-}
-
-void Span::Hide() {
-    sceneObject().SetActive(false);
-}
-
-void Span::Hide(float delay) {
-    Invoke(static_cast<void (Span::*)()>(&Span::Hide), delay);
 }
 
 void Span::Reset() {

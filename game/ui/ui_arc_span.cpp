@@ -3,39 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
-#include "game/ui/meter_swing.h"
-#include "game/ui/meter_timeline.h"
-
 namespace Client {
 
-void UiArcSpan::Update() {
-    if (!_isPlayed) return;
-    const float f = AdvanceSwing(_markerTime, engine().time().unscaledDeltaTime, _markerSpeed);
+void UiArcSpan::PlaceMarker(float f) {
     _angle = std::lerp(_arrowAngleMin, _arrowAngleMax, std::clamp(f, 0.f, 1.f));
     _arrow->transform().SetLocalEulerAngles({0, 0, _angle});
-    // Tested after the move, so the zone is the one of the angle shown in the frame of the tap.
-    if (_useMouseBreak && engine().input().pointerWentDown()) {
-        _isCompleted = true;
-        _isPlayed = false;
-        Hide(1);
-        const int32_t zone = GetMarkerPositionId();
-        RecordMeterStop(*this, zone);
-        if (onComplete.hasSubscribers()) onComplete.Invoke(zone);
-    }
-}
-
-void UiArcSpan::Show() {
-    sceneObject().SetActive(true);
-    RecordMeterShow(*this);
-}
-
-void UiArcSpan::Hide() {
-    sceneObject().SetActive(false);
-}
-
-void UiArcSpan::Hide(float delay) {
-    Invoke(static_cast<void (UiArcSpan::*)()>(&UiArcSpan::Hide), delay);
 }
 
 void UiArcSpan::Play() {

@@ -2,16 +2,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
-#include "game/ui/event.h"
+#include "game/ui/timing_meter.h"
 
 namespace Client {
 
-// A timing meter whose arrow turns back and forth through an arc by itself until the player taps; the
-// zone is the angle range the arrow stands in. Runs on unscaled time, so a paused game does not slow it.
-class UiArcSpan final : public engine::Component {
+// The timing meter whose arrow turns back and forth through an arc; the zones are angle ranges.
+class UiArcSpan final : public TimingMeter {
 public:
     struct Range {
         float minAngle = 0;
@@ -25,42 +23,30 @@ public:
     engine::Ref<engine::SceneObject> _arrow;  // turned about its own z axis
     float _arrowAngleMin = -30;
     float _arrowAngleMax = 30;
-    float _markerSpeed = 1;      // half-swings per second
-    bool _useMouseBreak = false;  // whether a tap stops the meter
-
-    Ui::Event<int32_t> onComplete;
 
     static void Reflect(engine::FieldList<UiArcSpan>& f) {
         f.Add("_ranges", &UiArcSpan::_ranges)
             .Add("_arrow", &UiArcSpan::_arrow)
             .Add("_arrowAngleMin", &UiArcSpan::_arrowAngleMin)
             .Add("_arrowAngleMax", &UiArcSpan::_arrowAngleMax)
-            .Add("_markerSpeed", &UiArcSpan::_markerSpeed)
-            .Add("_useMouseBreak", &UiArcSpan::_useMouseBreak);
+            .Add<float>("_markerSpeed", &UiArcSpan::_markerSpeed)
+            .Add<bool>("_useMouseBreak", &UiArcSpan::_useMouseBreak);
     }
 
+    // The swing starts again from `_arrowAngleMin`.
     void OnEnable() override { _markerTime = 0; }
-    void Update() override;
 
-    void Show();
-    void Hide();
-    // Hides after `delay` seconds and returns at once.
-    void Hide(float delay);
+    // Starts the arrow and clears the completion.
     void Play();
-    // Freezes the arrow where it is; completes nothing.
-    void Stop() { _isPlayed = false; }
     // The last range in array order that strictly contains the arrow's angle, or 0 when none does.
-    int32_t GetMarkerPositionId() const;
+    int32_t GetMarkerPositionId() const override;
 
-    bool isCompleted() const { return _isCompleted; }
-    bool isPlayed() const { return _isPlayed; }
     float angle() const { return _angle; }
 
 private:
-    float _markerTime = 0;
-    bool _isPlayed = false;
+    void PlaceMarker(float f) override;
+
     float _angle = 0;
-    bool _isCompleted = false;
 };
 
 }  // namespace Client

@@ -8,10 +8,10 @@ namespace {
 engine::Json PlayLevel(const std::string& name, const std::string& script) {
     const auto dir = test::ScratchDir(name);
     test::WriteFile(dir / "script.json", script);
-    const auto run = test::RunKestrum("--headless --content " + std::string(KESTRUM_SOURCE_DIR) + "/content --save " +
-                                      (dir / "save.db").string() + " --analytics " + (dir / "events.jsonl").string() +
-                                      " --report " + (dir / "report.json").string() + " --input " +
-                                      (dir / "script.json").string());
+    const auto run = test::RunKestrum(
+        "--headless --content " + std::string(KESTRUM_SOURCE_DIR) + "/content --save " +
+        (dir / "save.db").string() + " --analytics " + (dir / "events.jsonl").string() + " --report " +
+        (dir / "report.json").string() + " --input " + (dir / "script.json").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     engine::Json report = test::ReadJson(dir / "report.json");
     EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump(2);
@@ -40,7 +40,8 @@ TEST(LobbyWalk, StraightAheadInTheTutorialCollectsGrowsAndReachesTheMeter) {
     EXPECT_GE(pickups.size(), 3u);
     EXPECT_FALSE(Named(report, "evolve").empty());
     ASSERT_EQ(Named(report, "meter-show").size(), 1u);
-    EXPECT_EQ(Named(report, "meter-show")[0]["frame"], states[2]["frame"]) << "the meter shows at the finish zone";
+    EXPECT_EQ(Named(report, "meter-show")[0]["frame"], states[2]["frame"])
+        << "the meter shows at the finish zone";
     const auto stops = Named(report, "meter-stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0]["frame"], 900);

@@ -51,7 +51,7 @@ protected:
         engine_.Add(std::make_unique<engine::FxSystem>());
         timeline_ = &engine_.Add(std::make_unique<engine::Timeline>(engine_.time()));
         for (const char* name : {"Idle", "Running", "Walk", "Baseball Idle", "BaseballStrike"}) {
-            controller_.states.push_back({.name = name, .clip = &clips_.emplace_back(), .transitions = {}});
+            graph_.states.push_back({.name = name, .clip = &clips_.emplace_back(), .transitions = {}});
         }
         skins_.emplace_back()._viewName = "Red";
         skins_.emplace_back()._viewName = "Blue";
@@ -99,7 +99,7 @@ protected:
             character_->_pickUpPuttersState._moveBehaviour._speed = 4;
             engine::SceneObject& model = root.AddChild("Model");
             animator_ = &model.AddComponent<engine::AnimationController>();
-            animator_->graph = &controller_;
+            animator_->graph = &graph_;
             view_ = &model.AddComponent<Client::Characters::CharacterViewSkin>();
             parts_ = &model.AddComponent<Client::Characters::CharacterViewOptionalObjects>();
             view_->_optionalObjects = parts_;
@@ -112,12 +112,14 @@ protected:
             fx_ = &root.AddChild("LevelUp").AddComponent<engine::ParticleEffect>();
             fx_->playOnAwake = false;
             character_->_pickUpPuttersState._viewBehaviour._scaleUpFx = fx_;
-            for (engine::Object* o : std::initializer_list<engine::Object*>{character_, agent_, animator_, view_})
+            for (engine::Object* o :
+                 std::initializer_list<engine::Object*>{character_, agent_, animator_, view_})
                 shared_->_referenceVars.push_back({"", o});
 
             auto& links = s.CreateObject("Links").AddComponent<Kestrum::SceneLinkRegistrator>();
             links._typeLinks = {character_, joystick_, &skinsModel_, bar_, meter_};
-            links._namedLinks = {{"player", &root}, {"player-vcam", vcam_}, {"player-lobby-vcam", lobbyVcam_}};
+            links._namedLinks = {
+                {"player", &root}, {"player-vcam", vcam_}, {"player-lobby-vcam", lobbyVcam_}};
             if (tweak) tweak(s);
         });
     }
@@ -177,7 +179,7 @@ private:
         return content_->LoadTemplate("templates/" + name + ".template.json");
     }
 
-    engine::AnimationGraph controller_;
+    engine::AnimationGraph graph_;
     std::deque<engine::AnimationClip> clips_;
     std::deque<Client::PlayerSkin> skins_;
 };

@@ -122,7 +122,8 @@ TEST_F(PlayerCharacterTest, PickUpRulesForItemsAboveAtAndBeyondTheMaximum) {
     EXPECT_EQ(Score().value, ScoreMax().value) << "the score stops at its maximum";
     EXPECT_TRUE(extra.sceneObject().destroyScheduled()) << "but the item still goes";
     EXPECT_EQ(Events("too-weak").front(), R"({"item":"Cart","needs":2,"level":1})");
-    EXPECT_EQ(Events("pickup"), (Strings{R"({"item":"Ball","score":1,"level":1})", R"({"item":"Extra","score":10,"level":3})"}));
+    EXPECT_EQ(Events("pickup"), (Strings{R"({"item":"Ball","score":1,"level":1})",
+                                         R"({"item":"Extra","score":10,"level":3})"}));
 }
 
 TEST_F(PlayerCharacterTest, TheFinishZoneStartsTheStrikeAndOtherCollidersAreIgnored) {
@@ -165,13 +166,14 @@ TEST_F(PlayerCharacterTest, GrowingBouncesTheBodyAndPullsTheCameraBackByTheEarli
     EXPECT_NEAR(ViewScale().value, 1.3f, 1e-6f);
     EXPECT_TRUE(fx_->isPlaying());
     const glm::vec3 first = start + unit * 1.0f;
-    EXPECT_NEAR(glm::distance(vcam_->followOffset, first), 0, 1e-4f) << "moved out by the scale before the change";
+    EXPECT_NEAR(glm::distance(vcam_->followOffset, first), 0, 1e-4f)
+        << "moved out by the scale before the change";
     Score().value = 9;  // level index 2
     Step(30);
     EXPECT_NEAR(ViewScale().value, 1.6f, 1e-6f);
     EXPECT_NEAR(glm::distance(vcam_->followOffset, start + unit * 1.3f), 0, 1e-4f);
     EXPECT_NEAR(view_->transform().localScale().x, 1.6f, 1e-6f) << "the body has bounced to its new scale";
-    EXPECT_EQ(Events("evolve"), (Strings{R"({"level":2,"scale":1.2999999523162842})", R"({"level":3,"scale":1.600000023841858})"}));
+    EXPECT_EQ(Events("evolve"), (Strings{R"({"level":2,"scale":1.3})", R"({"level":3,"scale":1.6})"}));
 
     ViewScale().value = 1.6f;  // unchanged: the camera stays
     Step();
@@ -207,13 +209,15 @@ TEST_F(PlayerCharacterTest, TheBarFillsWithTheScore) {
 }
 
 TEST_F(PlayerCharacterTest, SkinsFollowTheSelectedSlot) {
-    EXPECT_TRUE(view_->_list[0]->activeSelf() && view_->_list[1]->activeSelf()) << "no slot: variants as they are";
+    EXPECT_TRUE(view_->_list[0]->activeSelf() && view_->_list[1]->activeSelf())
+        << "no slot: variants as they are";
     skinsModel_.SetSelected(&skinsModel_.Get(1));
     character_->ApplySkin();
     EXPECT_FALSE(view_->_list[0]->activeSelf());
     EXPECT_TRUE(view_->_list[1]->activeSelf());
     view_->SetSkin("Green");
-    EXPECT_FALSE(view_->_list[0]->activeSelf() || view_->_list[1]->activeSelf()) << "an unknown name hides all";
+    EXPECT_FALSE(view_->_list[0]->activeSelf() || view_->_list[1]->activeSelf())
+        << "an unknown name hides all";
     view_->_list[0]->SetName("Blue");
     view_->SetSkin("Blue");
     EXPECT_TRUE(view_->_list[0]->activeSelf() && view_->_list[1]->activeSelf()) << "a shared name shows both";
@@ -261,9 +265,12 @@ TEST(EvolutionData, LevelIndexIsTheFirstPrefixSumReachingTheScore) {
 }
 
 TEST_F(CharacterWarnings, NegativeTableEntriesAreNamedAtCreation) {
-    Build([this](engine::Scene&) { Var<Client::Characters::EvolutionData>("item-evolution-data")._list = {2, -1}; });
+    Build([this](engine::Scene&) {
+        Var<Client::Characters::EvolutionData>("item-evolution-data")._list = {2, -1};
+    });
     ASSERT_EQ(Problems().size(), 1u);
-    EXPECT_NE(Problems()[0].find("\"item-evolution-data\" of Player/Model has negative entries"), std::string::npos)
+    EXPECT_NE(Problems()[0].find("\"item-evolution-data\" of Player/Model has negative entries"),
+              std::string::npos)
         << Problems()[0];
 }
 

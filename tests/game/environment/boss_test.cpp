@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_controller.h"
+#include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
 #include "game/environment/ball1.h"
 #include "game/environment/boss.h"
+#include "game/environment/boss_target.h"
 #include "game/environment/finish_ranges.h"
 #include "game/services/game_shared_data.h"
+#include "game/ui/coin_particles.h"
 #include "tests/game/environment/environment_fixture.h"
 
 namespace {
@@ -190,6 +193,67 @@ TEST_F(BossFall, TheBossFloatsWhenSentTheFallCompleteMessage) {
     Build();
     boss_->sceneObject().SendMessage("OnFallComplete");
     EXPECT_EQ(boss_->GetAnimator().currentStateName(), "Floating");
+}
+
+}  // namespace
+
+namespace {
+
+// A crate ahead of the boss, which slides into it.
+class BossTargets : public BossFall {
+protected:
+    void Build() {
+        WriteContent("templates/Coin.template.json", R"({"name": "CoinIcon"})");
+        WriteContent("templates/Pieces.template.json",
+                     R"({"name": "Pieces", "rotation": [0, 30, 0], "children": [
+            {"name": "A", "components": [{"$type": "MeshRenderer", "mesh": "Box"}]},
+            {"name": "B", "position": [0, 1, 0], "components": [{"$type": "MeshRenderer", "mesh": "Sphere"}]}]})");
+        BossFall::Build(false);
+        engine::Scene& s = *engine_.activeScene();
+        auto& camera = s.CreateObject("Camera").AddComponent<engine::Camera>();
+        coins_ = &s.CreateObject("Coins").AddComponent<Client::Ui::CoinPartilces>();
+        coins_->_templates = {&content_->LoadTemplate("templates/Coin.template.json")};
+        coins_->_targetPositions = {&s.CreateObject("Counter")};
+        coins_->_uiCamera = coins_->_mainCamera = &camera;
+        Kestrum::SceneLinkRegistrator::AddLink(coins_);
+        target_ = &s.CreateObject("Target");
+        target_->transform().SetPosition({0, 1, 3});
+        target_->AddComponent<SharedObject>();
+        AddBox(*target_, {1, 1, 1}, true);
+        auto& target = target_->AddComponent<Client::Environment::BossTarget>();
+        target._physicPartsTemplate = &content_->LoadTemplate("templates/Pieces.template.json");
+    }
+    ~BossTargets() override { Kestrum::SceneLinkRegistrator::DelLink(coins_); }
+
+    Client::Ui::CoinPartilces* coins_ = nullptr;
+    engine::Ref<engine::SceneObject> target_;
+};
+
+TEST_F(BossTargets, TheBossSmashesATargetOnceIntoMovingPiecesAndCoins) {
+    Build();
+    boss_->BeginFall(10);
+    const glm::vec3 speed{0, 0, 6};
+    for (int i = 0; i < 60 && target_; ++i) {
+        body_->SetVelocity(speed);
+        Step();
+    }
+    ASSERT_EQ(target_, nullptr) << "the target is gone";
+    EXPECT_EQ(Timeline("target-smash"), (std::vector<engine::Json>{{{"reward", 40}}}));
+    EXPECT_EQ(coins_->coinsInFlight().size(), 8u);
+    const engine::SceneObject* pieces = nullptr;
+    for (const auto& root : engine_.activeScene()->roots())
+        if (root->name() == "Pieces") pieces = root.get();
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_NEAR(glm::distance(pieces->transform().position(), glm::vec3(0, 1, 3)), 0, 1e-4f);
+    EXPECT_NEAR(glm::degrees(glm::angle(pieces->transform().rotation())), 30, 0.1f)
+        << "the template's own rotation";
+    for (const auto& piece : pieces->children()) {
+        const auto* body = piece->GetComponent<engine::PhysicsBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_NE(piece->GetComponent<engine::MeshCollider>(), nullptr);
+        EXPECT_FALSE(piece->GetComponent<engine::MeshCollider>()->vertices().empty());
+        EXPECT_NEAR(glm::length(body->angularVelocity()), 1, 1e-4f) << "a random unit spin";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/content/content_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/fx/fx_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/report/timeline.h"
 #include "engine/settings/settings_store.h"
@@ -40,6 +41,7 @@ protected:
         engine::log::ClearProblems();
         engine_.Add<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
         engine_.Add(std::make_unique<engine::PhysicsWorld>());
+        engine_.Add(std::make_unique<engine::FxSystem>());
         timeline_ = &engine_.Add(std::make_unique<engine::Timeline>(engine_.time()));
         content_ = &engine::InstallContent(engine_, KESTRUM_SOURCE_DIR "/content");
         skins_ = &content_->Load<Client::PlayerSkinsModel>("skins/PlayerSkins.asset.json");
@@ -79,8 +81,12 @@ protected:
         if (coins_) Kestrum::SceneLinkRegistrator::DelLink(coins_);
     }
 
-    // Knocks the boss onto the island: the force is the island's distance along the ranges.
+    // A forced landing: a throw from the rack falls short of the island's distance along the ranges (the rag
+    // doll loses speed on the way), so the boss is first stood a few units before the island, then knocked
+    // with the island's distance as the force, which aims it at the island.
     void KnockOntoIsland() {
+        boss_->transform().SetPosition(island_->transform().position() + glm::vec3(0, 2, -8));
+        engine_.Step(kFrame);
         Client::Environment::FinishRanges* finish = nullptr;
         for (const auto& root : engine_.activeScene()->roots())
             if (!finish) finish = root->GetComponentInChildren<Client::Environment::FinishRanges>();
@@ -89,6 +95,11 @@ protected:
         boss_->BeginFall(static_cast<int32_t>(along));
     }
 
+    // The boss's flight takes its jump duration; a few seconds more bound the wait.
+    void WaitForLanding() {
+        for (int frame = 0; Events("island-land").empty() && frame * kFrame < boss_->_jumpDuration + 3; ++frame)
+            engine_.Step(kFrame);
+    }
     std::vector<engine::Json> Events(const std::string& name) const {
         std::vector<engine::Json> out;
         for (const auto& e : timeline_->events())
@@ -123,7 +134,8 @@ TEST_F(IslandLanding, APlainIslandOpensItsChestsOnceAndTheBossRestEndsTheLevel) 
     StartTrack(3);
     ASSERT_EQ(Chests().size(), 4u);
     KnockOntoIsland();
-    StepSeconds(4);
+    WaitForLanding();
+    StepSeconds(1);
     ASSERT_EQ(Events("island-land").size(), 1u) << "the boss reached the island";
     const auto opened = Events("chest-open");
     ASSERT_EQ(opened.size(), 4u);
@@ -138,8 +150,7 @@ TEST_F(IslandLanding, APlainIslandOpensItsChestsOnceAndTheBossRestEndsTheLevel) 
 TEST_F(IslandLanding, ALootBoxIslandRevealsOpensAndRecordsTheFirstClosedSkinThenEndsTheLevel) {
     StartTrack(6);
     KnockOntoIsland();
-    int frames = 0;
-    while (Events("island-land").empty() && frames++ < 600) engine_.Step(kFrame);
+    WaitForLanding();
     ASSERT_EQ(Events("island-land").size(), 1u);
     EXPECT_EQ(FlyingCoins(), 400) << "four chests of 100, each split 16 + 7 x 12";
     EXPECT_EQ(coins_->coinsInFlight().front().amount, 16);

@@ -163,18 +163,22 @@ TEST_F(IslandParts, TheLootBoxSpinsBreaksOutwardsRevealsTheSkinAndEndsTheLevelAf
     StepSeconds(2.9f);
     EXPECT_GT(spin_->_speed.y, 450);
     EXPECT_TRUE(spin_->sceneObject().activeSelf());
-    StepSeconds(0.2f);
-    EXPECT_FALSE(spin_->sceneObject().activeSelf());
+    int frames = 0;
+    while (spin_->sceneObject().activeSelf() && frames++ < 20) Step();
+    EXPECT_LE(frames, 8) << "the box breaks three seconds after the landing";
     engine::SceneObject* pieces = Root("Pieces");
     ASSERT_TRUE(pieces);
     EXPECT_NEAR(pieces->transform().position().y, 1, 1e-4f) << "at the loot box's first child";
-    const auto* a = pieces->Find("A")->GetComponent<engine::PhysicsBody>();
-    ASSERT_TRUE(a);
-    EXPECT_NEAR(glm::length(a->velocity()), 5, 0.5f);
-    EXPECT_GT(a->velocity().x, 4);
-    const glm::vec3 centre = pieces->Find("Centre")->GetComponent<engine::PhysicsBody>()->velocity();
-    EXPECT_NEAR(centre.x, 0, 1e-4f) << "a piece at the centre is not thrown";
-    EXPECT_NEAR(centre.z, 0, 1e-4f);
+    // The copy takes the spun box's turn, so "outwards" is measured in the world.
+    for (const char* name : {"A", "B"}) {
+        const engine::SceneObject& piece = *pieces->Find(name);
+        const glm::vec3 outwards = glm::normalize(piece.transform().position() - pieces->transform().position());
+        ASSERT_TRUE(piece.GetComponent<engine::MeshCollider>());
+        const glm::vec3 velocity = piece.GetComponent<engine::PhysicsBody>()->velocity();
+        EXPECT_NEAR(glm::distance(velocity, outwards * 5.f), 0, 1e-3f) << name;
+    }
+    EXPECT_EQ(pieces->Find("Centre")->GetComponent<engine::PhysicsBody>()->velocity(), glm::vec3(0))
+        << "a piece at the centre is not thrown";
     ASSERT_TRUE(Root("Gold")) << "the shown skin is named after the skin";
     ASSERT_EQ(Timeline("lootbox-open").size(), 1u);
     EXPECT_EQ(Timeline("lootbox-open")[0]["skin"], "Gold");

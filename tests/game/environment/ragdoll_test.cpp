@@ -2,14 +2,17 @@
 
 #include <memory>
 
+#include "engine/camera/camera.h"
 #include "engine/content/content_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/fx/fx_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/settings/settings_store.h"
 #include "framework/links/scene_link_registrator.h"
 #include "game/environment/boss.h"
 #include "game/services/game_shared_data.h"
+#include "game/ui/coin_particles.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ protected:
         engine::log::ClearProblems();
         store_ = &engine_.Add<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
         engine_.Add(std::make_unique<engine::PhysicsWorld>());
+        engine_.Add(std::make_unique<engine::FxSystem>());  // the flying islands' chests have effects
         content_ = &engine::InstallContent(engine_, KESTRUM_SOURCE_DIR "/content");
         Kestrum::SceneLinkRegistrator::AddLink(&shared_);
     }
@@ -44,6 +48,13 @@ protected:
     Boss& StartTrack(int level, int boss) {
         store_->SetInt("boss-spawner.index", boss);
         auto scene = std::make_unique<engine::Scene>("Level");
+        // The coin flight that smashed targets pay into.
+        auto& camera = scene->CreateObject("Camera").AddComponent<engine::Camera>();
+        auto& coins = scene->CreateObject("Coins").AddComponent<Client::Ui::CoinPartilces>();
+        coins._templates = {&content_->LoadTemplate("templates/Coin.template.json")};
+        coins._targetPositions = {&scene->CreateObject("Counter")};
+        coins._uiCamera = coins._mainCamera = &camera;
+        scene->CreateObject("Links").AddComponent<Kestrum::SceneLinkRegistrator>()._typeLinks = {&coins};
         const auto& track =
             content_->LoadTemplate("templates/tracks/Track" + std::to_string(level) + ".template.json");
         engine_.StartScene(std::move(scene));
@@ -75,17 +86,17 @@ TEST_P(RagDoll, ComesToRestOnTheRangesWithinEightSecondsOfTheHit) {
     EXPECT_LE(frames * kFrame, kRestBound);
     EXPECT_GE(shared_.reward, 100) << "it rests on the ranges";
     EXPECT_LE(shared_.reward, 800) << "and not past their end";
-    EXPECT_TRUE(engine::log::Problems().empty());
+    for (const auto& problem : engine::log::Problems()) ADD_FAILURE() << problem.message;
     std::cout << "[ rest     ] " << c << " after " << frames * kFrame << " s, reward " << shared_.reward
               << "\n";
 }
 
 std::vector<FallCase> Sweep() {
     std::vector<FallCase> cases;
-    for (int boss = 0; boss < 3; ++boss)
-        for (int32_t force : {10, 20, 35, 50, 65, 80, 100}) cases.push_back({1, boss, force});
-    for (int level = 2; level <= 10; ++level)
-        for (int boss = 0; boss < 3; ++boss) cases.push_back({level, boss, boss == 1 ? 10 : 100});
+    // From the floor of 10 to the strongest hit: full strength times the best zone's multiplier.
+    for (int level = 1; level <= 10; ++level)
+        for (int boss = 0; boss < 3; ++boss)
+            for (int32_t force : {10, 25, 40, 55, 70, 85, 100}) cases.push_back({level, boss, force});
     return cases;
 }
 
