@@ -22,7 +22,8 @@ int BestZone(const std::vector<float>& values) {
 
 bool ShouldTap(const MeterReading& m, float target) {
     const float step = std::abs(m.angle - m.previousAngle);
-    if (step == 0) return false;  // not swinging yet
+    // Not swinging yet, or a jump (a meter shown again starts over from one end): no steady motion to time.
+    if (step == 0 || step > (m.angleMax - m.angleMin) / 8) return false;
     return std::abs(NextAngle(m) - target) <= step / 2;
 }
 
@@ -35,11 +36,20 @@ int32_t StrengthThrough(const std::vector<GateView>& row, float x, int32_t stren
 
 float ChooseLane(const std::vector<GateView>& row, int32_t strength, int32_t max, float trackWidth, float preferred) {
     constexpr int kSteps = 44;
+    // The outcome counted for a lane is the worst within a margin either side: the ball's sideways follow
+    // lags, so a lane on the very edge of a good gate may clip the bad one beside it.
+    constexpr float kMargin = 0.25f;
+    auto robust = [&](float x) {
+        int32_t worst = StrengthThrough(row, x, strength, max);
+        for (float probe : {x - kMargin, x + kMargin})
+            worst = std::min(worst, StrengthThrough(row, std::clamp(probe, -trackWidth, trackWidth), strength, max));
+        return worst;
+    };
     float bestX = std::clamp(preferred, -trackWidth, trackWidth);
-    int32_t best = StrengthThrough(row, bestX, strength, max);
+    int32_t best = robust(bestX);
     for (int i = 0; i <= kSteps; ++i) {
         const float x = -trackWidth + 2 * trackWidth * static_cast<float>(i) / kSteps;
-        const int32_t outcome = StrengthThrough(row, x, strength, max);
+        const int32_t outcome = robust(x);
         if (outcome > best || (outcome == best && std::abs(x - preferred) < std::abs(bestX - preferred))) {
             best = outcome;
             bestX = x;

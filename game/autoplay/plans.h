@@ -33,8 +33,8 @@ struct GateView {
 
 // The ball's strength after rolling through a row of gates at `x` (every gate whose width covers x acts).
 int32_t StrengthThrough(const std::vector<GateView>& row, float x, int32_t strength, int32_t max);
-// The x to roll through the row at: the strongest outcome within [-trackWidth, trackWidth], and of those
-// the one nearest `preferred` (a coin, or where the ball already is).
+// The x to roll through the row at: the strongest outcome within [-trackWidth, trackWidth], also a quarter
+// unit either side, and of those the one nearest `preferred` (a coin, or where the ball already is).
 float ChooseLane(const std::vector<GateView>& row, int32_t strength, int32_t max, float trackWidth, float preferred);
 
 // Whether a hop now makes the falling boss land further along the ranges: only while he is still flying

@@ -27,11 +27,10 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
     if (e.event == "phase" && f.value("name", "") == "Lobby") {
         if (open_) Close(levels_.back());
         Level& level = levels_.emplace_back();
+        lastStayGate_.clear();
         const auto* loop = InitService::levelSystem();
         level.number = loop ? loop->currentNumber() : 0;
         if (const engine::Scene* scene = engine_.activeScene()) level.scene = scene->name();
-        if (const auto* character = Kestrum::SceneLinkRegistrator::GetLink<Characters::PlayerCharacter>())
-            level.scoreMax = character->scoreMax();
         open_ = true;
         return;
     }
@@ -58,7 +57,11 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
     } else if (e.event == "ball-strength") {
         level.strengthStart = level.strengthEnd = f.value("strength", 0);
     } else if (e.event == "gate") {
-        ++level.gates;
+        // A gate that works while the ball stays in it reports every repeat; it counts once.
+        const std::string gate = f.value("method", "") + std::to_string(f.value("value", 0));
+        const bool stay = f.value("work", "") == "Stay";
+        if (!stay || gate != lastStayGate_) ++level.gates;
+        lastStayGate_ = stay ? gate : std::string();
         level.strengthEnd = f.value("after", 0);
     } else if (e.event == "coin") {
         ++level.coins;

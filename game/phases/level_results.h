@@ -42,7 +42,8 @@ private:
 
     engine::Engine& engine_;
     std::vector<Level> levels_;
-    bool open_ = false;  // whether the last entry is still being played
+    bool open_ = false;          // whether the last entry is still being played
+    std::string lastStayGate_;  // the staying gate the ball is in, so its repeats count once
 };
 
 }  // namespace Client

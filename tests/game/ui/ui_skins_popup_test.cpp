@@ -47,11 +47,8 @@ protected:
     }
     ~SkinsPopup() override { Kestrum::SceneLinkRegistrator::DelLink(&money_); }
 
-    ~SkinsPopup() override { Kestrum::SceneLinkRegistrator::DelLink(&money_); }
-
     void Open(int32_t money) {
         money_.SetAmount(money);
-        Kestrum::SceneLinkRegistrator::AddLink(&money_);
         Build([&](engine::Scene& s) {
             engine::SceneObject& holder = s.CreateObject("Interface");
             holder.AddComponent<SharedObject>();
