@@ -37,16 +37,25 @@ using Type = engine::InputEvent::Type;
 constexpr int kSettleFrames = 20;     // a person takes in a new level before acting
 constexpr int kReadFrames = 12;       // and reads a screen before pressing on
 constexpr int kReplanFrames = 10;     // how often the walk picks its goal again
-constexpr int kStuckFrames = 90;      // no headway towards an item for this long: give it up
+constexpr int kGlanceFrames = 15;     // how often it looks for a screen to click through
+constexpr int kStuckFrames = 90;      // no headway for this long: give the item up, or step aside
+constexpr int kDetourFrames = 40;
 constexpr float kLookAhead = 9;       // how far down the track gates and coins are planned for
 constexpr float kRangeLength = 20;    // depth of one scored range
 
 template <class T>
-std::vector<T*> All(const engine::Scene& scene, bool includeInactive = false) {
-    std::vector<T*> out;
+std::vector<engine::Ref<T>> All(const engine::Scene& scene) {
+    std::vector<engine::Ref<T>> out;
     for (const auto& root : scene.roots())
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : root->GetComponentsInChildren<T>(true)) out.emplace_back(t);
     return out;
+}
+
+template <class T>
+engine::Ref<T> First(const engine::Scene& scene) {
+    for (const auto& root : scene.roots())
+        if (T* t = root->GetComponentInChildren<T>(true)) return t;
+    return nullptr;
 }
 
 glm::vec2 ScreenCentre(const engine::Component& c) {
@@ -92,9 +101,11 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
         level_.firstFrame = frame;
     }
     if (frame < busyUntil_ || frame < level_.firstFrame + kSettleFrames) return;
-    if (Screens(engine)) return;
-    auto* character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>();
+    if ((frame - level_.firstFrame) % kGlanceFrames == 0 && Screens(engine)) return;
+    if (!level_.character) level_.character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>();
+    PlayerCharacter* character = level_.character.get();
     if (!character) return;
+    if (!level_.surveyed) Survey(*scene);
     if (!level_.started) {
         if (ShopSkins(engine)) return;
         if (const auto start = engine::FindButton(engine, "StartButton")) {
@@ -103,8 +114,7 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
         }
         return;
     }
-    Ball1* ball = nullptr;
-    if (const auto balls = All<Ball1>(*scene, true); !balls.empty()) ball = balls.front();
+    Ball1* ball = level_.ball.get();
     switch (character->state()) {
     case PlayerCharacter::State::InLobby:
     case PlayerCharacter::State::PickUpPutters:
@@ -113,15 +123,27 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
     case PlayerCharacter::State::DriveBall:
         ReleaseStick(engine);
         if (ball && ball->state() == Ball1::State::Move) Steer(engine, *ball);
-        else Meter(engine, ball, false);
+        else Meter(engine, false);
         return;
     case PlayerCharacter::State::DriveBalll2:
-        Meter(engine, ball, true);
+        Meter(engine, true);
         Hop(engine);
         return;
     default:
         return;
     }
+}
+
+void Autopilot::Survey(const engine::Scene& scene) {
+    level_.surveyed = true;
+    level_.items = All<Environment::PickUpItem>(scene);
+    level_.gates = All<Ball::BallTriggerModificator>(scene);
+    level_.coins = All<Ball::Coin>(scene);
+    level_.ball = First<Ball1>(scene);
+    level_.meter = First<UiArcSpan>(scene);
+    level_.boss = First<Environment::Boss>(scene);
+    level_.ranges = First<Environment::FinishRanges>(scene);
+    level_.finishZone = scene.FindWithTag("Finish");
 }
 
 bool Autopilot::Screens(engine::Engine& engine) {
@@ -149,7 +171,9 @@ bool Autopilot::ShopSkins(engine::Engine& engine) {
         Click(engine, skins->centre, kReadFrames);
         return true;
     }
-    const auto slots = All<Controllers::UiSkinsPopupSlot>(*engine.activeScene());
+    std::vector<Controllers::UiSkinsPopupSlot*> slots;
+    for (const auto& root : engine.activeScene()->roots())
+        for (auto* slot : root->GetComponentsInChildren<Controllers::UiSkinsPopupSlot>()) slots.push_back(slot);
     for (Controllers::UiSkinsPopupSlot* slot : slots)
         if (slot == level_.boughtSlot && slot->state() == Controllers::UiSkinsPopupSlot::State::Open) {
             Click(engine, ScreenCentre(slot->openState_Button()), kReadFrames);
@@ -181,14 +205,21 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     }
     if (frame < level_.nextPlan) return;
     level_.nextPlan = frame + kReplanFrames;
-    const engine::Scene& scene = *engine.activeScene();
     const glm::vec3 at = character.transform().position();
     if (glm::distance(at, level_.progressAt) > 0.5f) {
         level_.progressAt = at;
         level_.progressFrame = frame;
-    } else if (level_.walkGoal && frame > level_.progressFrame + kStuckFrames) {
-        level_.unreachable.insert(level_.walkGoal);
+    } else if (frame > level_.progressFrame + kStuckFrames) {
+        // Caught on something: give up that item, or, on the way to the finish, step aside a moment.
+        if (level_.walkGoal) level_.unreachable.insert(level_.walkGoal);
+        else level_.detourUntil = frame + kDetourFrames;
         level_.progressFrame = frame;
+        const float turn = random_.Range(0.f, 6.2831853f);
+        level_.detour = {std::cos(turn), std::sin(turn)};
+    }
+    if (frame < level_.detourUntil) {
+        Push(engine, level_.detour);
+        return;
     }
     auto* nav = engine.Find<engine::NavSystem>();
     engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
@@ -205,8 +236,9 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     const int level = character.GetEvolutionLevelNumber();
     float bestLength = 1e9f;
     level_.walkGoal = nullptr;
-    for (Environment::PickUpItem* item : All<Environment::PickUpItem>(scene)) {
-        if (item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
+    for (const auto& ref : level_.items) {
+        Environment::PickUpItem* item = ref.get();
+        if (!item || item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
         const glm::vec3 spot = item->transform().position();
         if (!pathTo(spot)) continue;
         const float length = PathLength(corners, at);
@@ -217,7 +249,7 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
         }
     }
     if (!level_.walkGoal) {
-        const engine::SceneObject* zone = scene.FindWithTag("Finish");
+        const engine::SceneObject* zone = level_.finishZone.get();
         if (!zone || !pathTo(zone->transform().position())) return;
         best = corners;
     }
@@ -229,7 +261,10 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
         }
     glm::vec2 direction(next.x - at.x, next.z - at.z);
     if (glm::length(direction) < 1e-3f) return;
-    direction = glm::normalize(direction);
+    Push(engine, glm::normalize(direction));
+}
+
+void Autopilot::Push(engine::Engine& engine, glm::vec2 direction) {
     if (glm::distance(direction, level_.stickDirection) < 0.05f) return;
     level_.stickDirection = direction;
     engine.injector().Perform(
@@ -242,10 +277,9 @@ void Autopilot::ReleaseStick(engine::Engine& engine) {
     engine.injector().Perform(engine::PointerAction{Type::PointerUp, level_.stickCentre});
 }
 
-void Autopilot::Meter(engine::Engine& engine, Ball1* ball, bool second) {
-    const engine::Scene& scene = *engine.activeScene();
-    const auto meters = All<UiArcSpan>(scene);
-    UiArcSpan* meter = meters.empty() ? nullptr : meters.front();
+void Autopilot::Meter(engine::Engine& engine, bool second) {
+    UiArcSpan* meter = level_.meter.get();
+    Ball1* ball = level_.ball.get();
     if (!meter || !meter->isPlayed() || !ball || level_.metersDone != (second ? 1 : 0)) {
         level_.lastAngle.reset();
         return;
@@ -278,18 +312,19 @@ void Autopilot::Meter(engine::Engine& engine, Ball1* ball, bool second) {
 }
 
 void Autopilot::Steer(engine::Engine& engine, Ball1& ball) {
-    const engine::Scene& scene = *engine.activeScene();
     const glm::vec3 at = ball.transform().position();
     const float goalX = ball.moveBehaviour().goalPosition().x;
     const float width = ball.moveBehaviour()._trackWidth;
     // The nearest row of gates ahead: every gate within a unit of the first one's depth.
     std::vector<GateView> row;
     float rowZ = 1e9f;
-    for (auto* gate : All<Ball::BallTriggerModificator>(scene)) {
+    for (const auto& gate : level_.gates) {
+        if (!gate) continue;
         const float z = gate->transform().position().z;
         if (z > at.z && z < at.z + kLookAhead) rowZ = std::min(rowZ, z);
     }
-    for (auto* gate : All<Ball::BallTriggerModificator>(scene)) {
+    for (const auto& gate : level_.gates) {
+        if (!gate) continue;
         const glm::vec3 p = gate->transform().position();
         if (p.z < rowZ - 0.01f || p.z > rowZ + 1) continue;
         const auto* box = gate->sceneObject().GetComponent<engine::BoxCollider>();
@@ -299,7 +334,8 @@ void Autopilot::Steer(engine::Engine& engine, Ball1& ball) {
     // Coins come second: the nearest one ahead pulls the lane its way.
     float preferred = goalX;
     float coinZ = 1e9f;
-    for (auto* coin : All<Ball::Coin>(scene)) {
+    for (const auto& coin : level_.coins) {
+        if (!coin) continue;
         const glm::vec3 p = coin->transform().position();
         if (p.z > at.z + 0.5f && p.z < at.z + kLookAhead && p.z < coinZ) {
             coinZ = p.z;
@@ -327,17 +363,16 @@ void Autopilot::Steer(engine::Engine& engine, Ball1& ball) {
 
 void Autopilot::Hop(engine::Engine& engine) {
     if (level_.hopped) return;
-    const engine::Scene& scene = *engine.activeScene();
-    const auto bosses = All<Environment::Boss>(scene);
-    const auto ranges = All<Environment::FinishRanges>(scene);
-    if (bosses.empty() || ranges.empty() || bosses.front()->state() != Environment::Boss::State::Falling) return;
-    Environment::Boss& boss = *bosses.front();
+    Environment::Boss* falling = level_.boss.get();
+    Environment::FinishRanges* ranges = level_.ranges.get();
+    if (!falling || !ranges || falling->state() != Environment::Boss::State::Falling) return;
+    Environment::Boss& boss = *falling;
     const engine::Transform* hips = boss.GetAnimator().hipsBone();
     if (!hips) return;
-    const engine::Transform& axis = ranges.front()->transform();
+    const engine::Transform& axis = ranges->transform();
     const glm::vec3 velocity = axis.InverseTransformDirection(boss.GetVelocity());
     const float along = axis.InverseTransformPoint(hips->position()).z;
-    const float length = kRangeLength * static_cast<float>(ranges.front()->sceneObject().children().size() / 2);
+    const float length = kRangeLength * static_cast<float>(ranges->sceneObject().children().size() / 2);
     if (!ShouldHop(velocity.z, velocity.y, along, length)) return;
     level_.hopped = true;
     // A weaker player sometimes misses the moment altogether.

@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/system.h"
 
@@ -16,7 +18,15 @@ class PlayerCharacter;
 }
 namespace Ball {
 class Ball1;
+class BallTriggerModificator;
+class Coin;
 }
+namespace Environment {
+class Boss;
+class FinishRanges;
+class PickUpItem;
+}
+class UiArcSpan;
 
 namespace Autoplay {
 
@@ -31,11 +41,13 @@ public:
     void AfterLateUpdate(engine::Engine& engine) override;
 
 private:
+    void Survey(const engine::Scene& scene);
     bool Screens(engine::Engine& engine);
     bool ShopSkins(engine::Engine& engine);
     void Walk(engine::Engine& engine, Characters::PlayerCharacter& character);
+    void Push(engine::Engine& engine, glm::vec2 direction);
     void ReleaseStick(engine::Engine& engine);
-    void Meter(engine::Engine& engine, Ball::Ball1* ball, bool second);
+    void Meter(engine::Engine& engine, bool second);
     void Steer(engine::Engine& engine, Ball::Ball1& ball);
     void Hop(engine::Engine& engine);
     void Click(engine::Engine& engine, glm::vec2 at, int waitFrames);
@@ -45,6 +57,17 @@ private:
     // What the player keeps in mind through one level scene; forgotten when the next one loads.
     struct InLevel {
         uint64_t firstFrame = 0;
+        // What lies in the level, seen once when it starts; what is taken or broken reads as null.
+        bool surveyed = false;
+        std::vector<engine::Ref<Environment::PickUpItem>> items;
+        std::vector<engine::Ref<Ball::BallTriggerModificator>> gates;
+        std::vector<engine::Ref<Ball::Coin>> coins;
+        engine::Ref<Ball::Ball1> ball;
+        engine::Ref<UiArcSpan> meter;
+        engine::Ref<Environment::Boss> boss;
+        engine::Ref<Environment::FinishRanges> ranges;
+        engine::Ref<engine::SceneObject> finishZone;
+        engine::Ref<Characters::PlayerCharacter> character;
         bool started = false;  // the start button was pressed
         int shopStep = 0;      // 0 not looked, 1 the popup is open, 2 done
         const void* boughtSlot = nullptr;
@@ -55,6 +78,8 @@ private:
         const void* walkGoal = nullptr;
         glm::vec3 progressAt{0};
         uint64_t progressFrame = 0;
+        uint64_t detourUntil = 0;
+        glm::vec2 detour{0};
         std::unordered_set<const void*> unreachable;
         uint64_t nextPlan = 0;
         std::optional<float> lastAngle;

@@ -27,7 +27,7 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
     if (e.event == "phase" && f.value("name", "") == "Lobby") {
         if (open_) Close(levels_.back());
         Level& level = levels_.emplace_back();
-        lastStayGate_.clear();
+        stayGates_.clear();
         const auto* loop = InitService::levelSystem();
         level.number = loop ? loop->currentNumber() : 0;
         if (const engine::Scene* scene = engine_.activeScene()) level.scene = scene->name();
@@ -57,11 +57,9 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
     } else if (e.event == "ball-strength") {
         level.strengthStart = level.strengthEnd = f.value("strength", 0);
     } else if (e.event == "gate") {
-        // A gate that works while the ball stays in it reports every repeat; it counts once.
+        // A gate that works while the ball stays in it reports every repeat; each such gate counts once.
         const std::string gate = f.value("method", "") + std::to_string(f.value("value", 0));
-        const bool stay = f.value("work", "") == "Stay";
-        if (!stay || gate != lastStayGate_) ++level.gates;
-        lastStayGate_ = stay ? gate : std::string();
+        if (f.value("work", "") != "Stay" || stayGates_.insert(gate).second) ++level.gates;
         level.strengthEnd = f.value("after", 0);
     } else if (e.event == "coin") {
         ++level.coins;

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ private:
     engine::Engine& engine_;
     std::vector<Level> levels_;
     bool open_ = false;          // whether the last entry is still being played
-    std::string lastStayGate_;  // the staying gate the ball is in, so its repeats count once
+    std::set<std::string> stayGates_;  // the level's staying gates by operation, so repeats count once
 };
 
 }  // namespace Client
