@@ -206,17 +206,6 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     if (frame < level_.nextPlan) return;
     level_.nextPlan = frame + kReplanFrames;
     const glm::vec3 at = character.transform().position();
-    if (glm::distance(at, level_.progressAt) > 0.5f) {
-        level_.progressAt = at;
-        level_.progressFrame = frame;
-    } else if (frame > level_.progressFrame + kStuckFrames) {
-        // Caught on something: give up that item, or, on the way to the finish, step aside a moment.
-        if (level_.walkGoal) level_.unreachable.insert(level_.walkGoal);
-        else level_.detourUntil = frame + kDetourFrames;
-        level_.progressFrame = frame;
-        const float turn = random_.Range(0.f, 6.2831853f);
-        level_.detour = {std::cos(turn), std::sin(turn)};
-    }
     if (frame < level_.detourUntil) {
         Push(engine, level_.detour);
         return;
@@ -252,6 +241,22 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
         const engine::SceneObject* zone = level_.finishZone.get();
         if (!zone || !pathTo(zone->transform().position())) return;
         best = corners;
+    }
+    // Headway is the path left to the goal getting shorter; without it for a while the character is caught
+    // on something: give that item up, or, on the way to the finish, step aside a moment.
+    const void* goal = level_.walkGoal ? level_.walkGoal : level_.finishZone.get();
+    const float remaining = PathLength(best, at);
+    if (goal != level_.progressGoal || remaining < level_.bestRemaining - 0.3f) {
+        level_.progressGoal = goal;
+        level_.bestRemaining = remaining;
+        level_.progressFrame = frame;
+    } else if (frame > level_.progressFrame + kStuckFrames) {
+        if (level_.walkGoal) level_.unreachable.insert(level_.walkGoal);
+        level_.detourUntil = frame + kDetourFrames;
+        level_.progressFrame = frame;
+        const float turn = random_.Range(0.f, 6.2831853f);
+        level_.detour = {std::cos(turn), std::sin(turn)};
+        return;
     }
     glm::vec3 next = best.back();
     for (const glm::vec3& c : best)

@@ -76,7 +76,8 @@ private:
         float stickRadius = 0;
         glm::vec2 stickDirection{0};
         const void* walkGoal = nullptr;
-        glm::vec3 progressAt{0};
+        const void* progressGoal = nullptr;
+        float bestRemaining = 0;
         uint64_t progressFrame = 0;
         uint64_t detourUntil = 0;
         glm::vec2 detour{0};
