@@ -57,10 +57,11 @@ void BM_AutoplayLevelSpeed(benchmark::State& state) {
 BENCHMARK(BM_AutoplayLevelSpeed)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // Plays `levels` levels; reports the peak resident memory and the growth of resident memory per level
-// after the first loop through the ten authored levels.
+// after the first loop through the ten authored levels, and over the second half of the run alone (the
+// run's timeline keeps its newest 20,000 events and fills over the first few dozen levels).
 void PlayAndMeasure(benchmark::State& state, int levels) {
     bench::GameSession& game = AutoplayedGame();
-    double afterFirstLoop = 0;
+    double afterFirstLoop = 0, halfway = 0;
     for (auto _ : state) {
         for (int level = 1; level <= levels; ++level) {
             if (!PlayOneLevel(game)) {
@@ -68,10 +69,13 @@ void PlayAndMeasure(benchmark::State& state, int levels) {
                 return;
             }
             if (level == 10) afterFirstLoop = StatusMiB("VmRSS:");
+            if (level == levels / 2) halfway = StatusMiB("VmRSS:");
         }
     }
     state.counters["peak_rss_mib"] = StatusMiB("VmHWM:");
     state.counters["rss_growth_kib_per_level"] = (StatusMiB("VmRSS:") - afterFirstLoop) * 1024 / (levels - 10);
+    state.counters["rss_growth_kib_per_level_second_half"] =
+        (StatusMiB("VmRSS:") - halfway) * 1024 / (levels - levels / 2);
 }
 
 void BM_AutoplayHundredLevelsMemory(benchmark::State& state) { PlayAndMeasure(state, 100); }

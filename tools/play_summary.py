@@ -14,8 +14,13 @@ def frames(report):
                 return e["frame"]
         raise SystemExit(f"the first level has no {event} {fields or ''}")
 
+    # The win screen is up from the new-item screen's close to the next level's load, 1.4 s after its
+    # next button: a second before that load shows it with the coins on their way.
+    lobbies = [e["frame"] for e in timeline if e["event"] == "phase" and e.get("name") == "Lobby"]
+    if len(lobbies) < 2:
+        raise SystemExit("the first level did not go on to the next")
     return [("lobby", first("phase", name="Run") + 240), ("run", first("ball-state", state="Move") + 90),
-            ("boss-fall", first("boss-fall") + 40), ("win", first("phase", name="Win") + 30)]
+            ("boss-fall", first("boss-fall") + 40), ("win", lobbies[1] - 60)]
 
 
 def table(report):

@@ -36,6 +36,8 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         {"frame time out of range", "--headless --dt 0", "--dt"},
         {"frames not a number", "--headless --frames many", "--frames"},
         {"frame time NaN", "--headless --dt nan", "--dt: expected a finite number from 0.0001 to 1, got 'nan'"},
+        {"skill above one", "--headless --autoplay --autoplay-skill 1.5", "--autoplay-skill: expected a finite number from 0 to 1"},
+        {"skill NaN", "--headless --autoplay --autoplay-skill nan", "got 'nan'"},
         {"seconds NaN", "--headless --seconds nan", "--seconds: expected a finite number above 0, got 'nan'"},
         {"seconds infinite", "--headless --seconds inf", "got 'inf'"},
         {"frames beyond the largest", "--headless --frames 18446744073709551616", "got '18446744073709551616'"},
