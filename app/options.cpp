@@ -93,6 +93,12 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
                    "Window size WxH (" + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight) +
                        " unless given)");
     cli.add_flag("--debug", o.debug, "Allow the debug window (F3)");
+    std::string checkDir;
+    auto* check = cli.add_option("--check-content", checkDir,
+                                 "Load every scene, template and data asset of DIR (default: --content), print "
+                                 "every error and exit non-zero if there is any")
+                      ->expected(0, 1)
+                      ->type_name("[DIR]");
     // One line for a refused option.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string(e.what()) + " (kestrum --help lists the options)\n";
@@ -108,6 +114,7 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
             o.windowWidth = w;
             o.windowHeight = h;
         }
+        if (check->count()) o.checkContent = checkDir.empty() ? o.content : checkDir;
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

@@ -27,6 +27,7 @@ struct Options {
     int windowWidth = static_cast<int>(engine::kDefaultWindowSize.x);
     int windowHeight = static_cast<int>(engine::kDefaultWindowSize.y);
     bool debug = false;
+    std::optional<std::string> checkContent;  // the content folder to check instead of running
 };
 
 // The parsed options, or an exit code: 0 after --help, non-zero after a message for bad options.

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <thread>
-#include <filesystem>
 
+#include "app/content_check.h"
 #include "app/input_script.h"
 #include "app/run_report.h"
 #include "app/services.h"
 #include "app/stop_signals.h"
-#include "engine/content/content_error.h"
-#include "engine/content/json_text.h"
 #include "engine/core/log.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
 #include "game/autoplay/autopilot.h"
-#include "game/phases/debug_mode.h"
-#include "game/services/init_service.h"
+#include "game/install.h"
 
 namespace app {
 namespace {
@@ -30,6 +28,7 @@ Program::~Program() {
 }
 
 int Program::Run() {
+    if (options_.checkContent) return CheckContent(*options_.checkContent, std::cout);
     // First: the window's library then leaves its own handlers out, and a stop from here on saves.
     CatchStopSignals();
     try {
@@ -41,7 +40,7 @@ int Program::Run() {
                                                                              .vsync = !options_.headless});
         engine_ = std::make_unique<engine::Engine>(options_.seed);
         InstallServices(*engine_, options_, window_.get());
-        if (options_.debug) engine_->Add(std::make_unique<Client::DebugMode>());
+        Client::Install(*engine_, {.debug = options_.debug});
         if (options_.autoplay)
             engine_->Add(std::make_unique<Client::Autoplay::Autopilot>(options_.seed, options_.autoplaySkill));
         if (options_.input)
@@ -70,27 +69,24 @@ int Program::Run() {
 }
 
 bool Program::LoadContent() {
-    const std::filesystem::path game = std::filesystem::path(options_.content) / "game.json";
-    engine::Json doc;
+    std::string firstScene;
     try {
-        doc = engine::ParseJsonText(engine::ReadTextFile(game.string(), game.string()), game.string());
-    } catch (const engine::ContentError& e) {
-        engine::log::Error("{} (the content folder needs it to name the first scene)", e.what());
+        firstScene = ReadFirstScene(options_.content);
+    } catch (const std::exception& e) {
+        engine::log::Error("{}", e.what());
         return false;
     }
-    if (!doc.is_object() || !doc.contains("firstScene") || !doc["firstScene"].is_string()) {
-        engine::log::Error("{} must be an object with \"firstScene\": the name of the first scene", game.string());
-        return false;
-    }
-    return engine_->LoadSceneNow(doc["firstScene"].get<std::string>());
+    return engine_->LoadSceneNow(firstScene);
 }
 
 bool Program::Done() const {
     const engine::Time& t = engine_->time();
     if (options_.frames && t.frameCount >= *options_.frames) return true;
     if (options_.seconds && t.time + 1e-9 >= *options_.seconds) return true;
-    const auto* levels = Client::InitService::levelSystem();
-    if (options_.levels && levels && levels->loadNextCount() >= *options_.levels) return true;
+    if (options_.levels) {
+        const auto finished = engine_->Get<engine::RunReport>().levelsFinished();
+        if (finished && *finished >= static_cast<uint64_t>(*options_.levels)) return true;
+    }
     return engine_->quitRequested() || StopSignal() != 0;
 }
 
@@ -119,15 +115,9 @@ void Program::RunWindowed() {
 
 void Program::Shutdown() {
     engine_->DeliverFocus(false);
-    engine::SettingsStore& settings = engine_->Get<engine::SettingsStore>();
-    settings.Flush();
+    engine_->Get<engine::SettingsStore>().Flush();
     engine::Json report = EngineReport(*engine_);
     engine_->Get<engine::RunReport>().WriteSections(report);
-    report["settings"] = engine::SettingsToJson(settings);
-    const Client::Money* money = Client::InitService::money();
-    report["money"] = money ? money->amount() : 0;
-    const auto* levels = Client::InitService::levelSystem();
-    report["level"] = {{"index", levels ? levels->currentIndex() : 0}, {"number", levels ? levels->currentNumber() : 1}};
     if (options_.report) WriteReport(report, *options_.report);
 }
 

@@ -1,11 +1,14 @@
 #include "app/services.h"
 
 #include "engine/analytics/analytics.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl_mixer_output.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/content/content_database.h"
 #include "engine/fx/fx_system.h"
 #include "engine/gui/gui_pass.h"
 #include "engine/gui/imgui_gui.h"
+#include "engine/haptics/haptics.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
@@ -29,6 +32,18 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     auto& timeline = engine.Add(std::make_unique<engine::Timeline>(engine.time()));
     report.AddSection("timeline", [&timeline] { return timeline.ReportJson(); });
     report.AddSection("timelineDropped", [&timeline] { return engine::Json(timeline.dropped()); });
+    // Written after the final flush, so it shows what the store holds at exit.
+    auto& settings = engine.Get<engine::SettingsStore>();
+    report.AddSection("settings", [&settings] { return engine::SettingsToJson(settings); });
+    // Headless runs open no sound or haptic device, but count what would have played all the same.
+    auto& audio = engine.Add(std::make_unique<engine::Audio>(
+        engine.time(), options.content,
+        options.headless ? std::make_unique<engine::SilentOutput>() : engine::OpenSoundOutput(engine::Audio::kDefaultVoices),
+        options.seed));
+    report.AddSection("sounds", [&audio] { return audio.ReportJson(); });
+    auto& haptics =
+        engine.Add(std::make_unique<engine::Haptics>(options.headless ? nullptr : engine::OpenHapticDevice()));
+    report.AddSection("vibrations", [&haptics] { return haptics.ReportJson(); });
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());

@@ -25,7 +25,7 @@ bench::GameSession& AutoplayedGame() {
 
 // Plays until the next level is asked for; false when it takes more than ten game minutes.
 bool PlayOneLevel(bench::GameSession& game) {
-    const auto* loop = Client::InitService::levelSystem();
+    const auto* loop = Client::InitService::levelSystem(game.engine);
     const int done = loop->loadNextCount();
     for (int frame = 0; frame < 60 * 600; ++frame) {
         game.engine.Step(1.f / 60);
@@ -87,8 +87,8 @@ void BM_AutoplaySoakThousandLevels(benchmark::State& state) {
     bench::GameSession& game = AutoplayedGame();
     game.engine.DeliverFocus(false);  // saves as the program does at exit
     engine::SettingsStore& store = game.engine.Get<engine::SettingsStore>();
-    const auto* loop = Client::InitService::levelSystem();
-    const auto* money = Client::InitService::money();
+    const auto* loop = Client::InitService::levelSystem(game.engine);
+    const auto* money = Client::InitService::money(game.engine);
     if (!engine::log::Problems().empty())
         state.SkipWithError(("an error was logged: " + engine::log::Problems().front().message).c_str());
     else if (store.GetInt("level", -1) != loop->currentIndex())

@@ -44,7 +44,7 @@ struct WalkingLobby {
         radius = stick->radius;
         e.input().Push({.type = Type::PointerDown, .position = centre});
         for (int i = 0; i < 240; ++i) Frame();  // out of the lobby mode, walking, every item's look settled
-        character = Kestrum::SceneLinkRegistrator::GetLink<Client::Characters::PlayerCharacter>();
+        character = Kestrum::SceneLinkRegistrator::GetLink<Client::Characters::PlayerCharacter>(e);
     }
     void Frame() {
         angle += 2 * std::numbers::pi_v<float> / 240;

@@ -29,7 +29,7 @@ std::unique_ptr<Fall> KnockDown(int32_t force) {
     f->engine->Add<engine::SettingsStore>(std::make_unique<engine::MemorySettingsStore>());
     f->engine->Add(std::make_unique<engine::PhysicsWorld>());
     auto& content = engine::InstallContent(*f->engine, KESTRUM_SOURCE_DIR "/content");
-    Kestrum::SceneLinkRegistrator::AddLink(&f->shared);
+    Kestrum::SceneLinkRegistrator::AddLink(*f->engine, &f->shared);
     f->engine->StartScene(std::make_unique<engine::Scene>("Level"));
     engine::SceneObject& track =
         f->engine->Instantiate(content.LoadTemplate("templates/tracks/Track1.template.json").root());
@@ -47,13 +47,13 @@ void BM_BossFallFrame(benchmark::State& state) {
         fall->engine->Step(kFrame);
         if (!fall->shared.finished) continue;
         state.PauseTiming();
-        Kestrum::SceneLinkRegistrator::DelLink(&fall->shared);
+        Kestrum::SceneLinkRegistrator::DelLink(*fall->engine, &fall->shared);
         fall.reset();  // its scene withdraws its links before the next one publishes the same names
         fall = KnockDown(static_cast<int32_t>(state.range(0)));
         ++falls;
         state.ResumeTiming();
     }
-    Kestrum::SceneLinkRegistrator::DelLink(&fall->shared);
+    Kestrum::SceneLinkRegistrator::DelLink(*fall->engine, &fall->shared);
     state.counters["falls_completed"] = static_cast<double>(falls);
 }
 BENCHMARK(BM_BossFallFrame)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

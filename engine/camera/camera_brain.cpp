@@ -1,6 +1,7 @@
 #include "engine/camera/camera_brain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
@@ -63,6 +64,8 @@ VirtualCamera* CameraBrain::ChooseLive() const {
 
 void CameraBrain::AfterLateUpdate(Engine& engine) {
     float dt = engine.time().deltaTime;
+    // A shake runs out on time even while no camera is driven.
+    if (shaking()) shakeElapsed_ = std::min(shakeElapsed_ + dt, shakeSeconds_);
     for (const auto& ref : virtualCameras_)
         if (VirtualCamera* v = ref.get(); v && v->isActiveAndEnabled())
             engine.Guard(*v, "UpdatePose", [&] { v->UpdatePose(dt); });
@@ -92,6 +95,22 @@ void CameraBrain::AfterLateUpdate(Engine& engine) {
     mt.SetPositionAndRotation(glm::mix(fromPosition_, vt.position(), t),
                               glm::slerp(fromRotation_, vt.rotation(), t));
     main->fieldOfView = glm::mix(fromFieldOfView_, next->fieldOfView, t);
+    if (shaking()) {
+        // Two incommensurate wobbles per axis read as a jolt, and need no random numbers of the game's.
+        const float e = shakeElapsed_, fade = 1 - e / shakeSeconds_;
+        const glm::vec2 wobble{0.6f * std::sin(e * 71.f) + 0.4f * std::sin(e * 113.f + 1.f),
+                               0.6f * std::sin(e * 89.f + 2.f) + 0.4f * std::sin(e * 131.f)};
+        mt.SetPosition(mt.position() + (mt.right() * wobble.x + mt.up() * wobble.y) * (shakeAmplitude_ * fade));
+    }
+}
+
+void CameraBrain::Shake(float amplitude, float seconds) {
+    if (amplitude <= 0 || seconds <= 0) return;
+    const float remaining = shaking() ? shakeAmplitude_ * (1 - shakeElapsed_ / shakeSeconds_) : 0;
+    if (amplitude < remaining) return;
+    shakeAmplitude_ = amplitude;
+    shakeSeconds_ = seconds;
+    shakeElapsed_ = 0;
 }
 
 }  // namespace engine

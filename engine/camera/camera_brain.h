@@ -24,6 +24,11 @@ public:
     VirtualCamera* liveCamera() const { return live_.get(); }
     bool blending() const { return blendElapsed_ < blendDuration_; }
 
+    // Shakes the main camera sideways and up by up to `amplitude` world units, fading out over `seconds` of
+    // game time. A stronger shake replaces a weaker one under way.
+    void Shake(float amplitude, float seconds);
+    bool shaking() const { return shakeElapsed_ < shakeSeconds_; }
+
     void Register(Camera& camera);
     void Unregister(Camera& camera);
     void Register(VirtualCamera& camera);
@@ -43,6 +48,9 @@ private:
     float blendElapsed_ = 0;
     float blendDuration_ = 0;
     bool driven_ = false;  // a virtual camera has driven the main camera
+    float shakeAmplitude_ = 0;
+    float shakeSeconds_ = 0;
+    float shakeElapsed_ = 0;
 };
 
 }  // namespace engine

@@ -93,6 +93,7 @@ Object& ContentDatabase::ReadAsset(const std::string& contentPath, const std::fi
     auto* asset = dynamic_cast<DataAsset*>(made.get());
     made.release();
     asset->contentPath_ = contentPath;
+    asset->engine_ = engine_;
     entries_[contentPath].object.reset(asset);
     added_.push_back(contentPath);
     // Registered before its fields are read, so assets may refer to each other in a cycle.
@@ -150,7 +151,7 @@ std::unique_ptr<Scene> ContentDatabase::BuildScene(const std::string& name) {
 }
 
 ContentDatabase& InstallContent(Engine& engine, std::filesystem::path root) {
-    ContentDatabase& database = engine.Add(std::make_unique<ContentDatabase>(std::move(root)));
+    ContentDatabase& database = engine.Add(std::make_unique<ContentDatabase>(std::move(root), &engine));
     engine.SetSceneSource(std::make_unique<ContentSceneSource>(database));
     return database;
 }

@@ -24,7 +24,9 @@ class Engine;
 // load had made is dropped again, and what was loaded before stays as it was.
 class ContentDatabase final : public Polymorphic {
 public:
-    explicit ContentDatabase(std::filesystem::path root) : root_(std::move(root)) {}
+    // `engine`: the engine that owns this database, handed to the assets it loads.
+    explicit ContentDatabase(std::filesystem::path root, Engine* engine = nullptr)
+        : root_(std::move(root)), engine_(engine) {}
     ~ContentDatabase() override;
 
     const std::filesystem::path& root() const { return root_; }
@@ -68,6 +70,7 @@ private:
     Object& ReadTemplate(const std::string& contentPath, const std::filesystem::path& file);
 
     std::filesystem::path root_;
+    Engine* engine_;
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::string> added_;    // entries added by the load in progress
     std::vector<std::string> loading_;  // content paths being read, outermost first

@@ -38,6 +38,7 @@ Engine::~Engine() {
     persistent_.reset();
     systems_.clear();
     while (!services_.empty()) services_.pop_back();
+    while (!singletons_.empty()) singletons_.pop_back();
 }
 
 void Engine::ThrowMissingService(const std::type_info& type) {
@@ -115,13 +116,17 @@ void Engine::TearDown(Scene& scene) {
 }
 
 void Engine::Retire(const std::vector<SceneObject*>& roots) {
-    // Every component below is disabled before any is destroyed, and none is reached by a list afterwards.
     std::vector<Component*> all;
     for (SceneObject* root : roots)
         ForEachObject(*root, [&](SceneObject& o) {
             o.destroyed_ = true;
             for (const auto& c : o.components()) all.push_back(c.get());
         });
+    RetireComponents(all);
+}
+
+void Engine::RetireComponents(const std::vector<Component*>& all) {
+    // Every one is disabled before any is destroyed, and none is reached by a list afterwards.
     for (Component* c : all) c->destroyPending_ = true;
     for (Component* c : all)
         if (c->live_) DisableComponent(*c);
@@ -131,7 +136,8 @@ void Engine::Retire(const std::vector<SceneObject*>& roots) {
     }
     for (Component* c : all)
         if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    auto gone = [](Component* c) { return c->owner_->destroyed_; };
+    // Also what a destruction step added to an object that is going away.
+    auto gone = [](Component* c) { return c->destroyPending_ || c->owner_->destroyed_; };
     std::erase_if(updateList_, gone);
     std::erase_if(pendingUpdate_, gone);
     std::erase_if(startQueue_, gone);
@@ -218,9 +224,12 @@ void Engine::Awaken(std::vector<Component*>& components) {
         if (c->order_ == 0) c->order_ = nextOrder_++;
     std::stable_sort(components.begin(), components.end(), ComesFirst);
     for (Component* c : components) {
-        if (c->awoken_ || c->destroyPending_ || !c->owner_->activeInHierarchy()) continue;
-        c->awoken_ = true;
-        Guard(*c, "Awake", [&] { c->Awake(); });
+        // An earlier callback of this batch may have deactivated or destroyed it.
+        if (c->destroyPending_ || !c->owner_->activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard(*c, "Awake", [&] { c->Awake(); });
+        }
         if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy() && !c->destroyPending_) EnableComponent(*c);
     }
 }
@@ -234,17 +243,7 @@ void Engine::ActivationChanged(SceneObject& root, bool nowActive) {
         std::vector<Component*> waking;
         for (Component* c : components)
             if (c->owner_->activeInHierarchy() && (!c->awoken_ || (c->enabled_ && !c->live_))) waking.push_back(c);
-        for (Component* c : waking)
-            if (c->order_ == 0) c->order_ = nextOrder_++;
-        std::stable_sort(waking.begin(), waking.end(), ComesFirst);
-        for (Component* c : waking) {
-            if (c->destroyPending_ || !c->owner_->activeInHierarchy()) continue;
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                Guard(*c, "Awake", [&] { c->Awake(); });
-            }
-            if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy()) EnableComponent(*c);
-        }
+        Awaken(waking);
     } else {
         for (Component* c : components)
             if (c->live_ && !c->owner_->activeInHierarchy()) DisableComponent(*c);
@@ -385,14 +384,7 @@ void Engine::EndOfFrame() {
 
 void Engine::DestroyNow(Component& c) {
     if (c.destroyPending_) return;
-    c.destroyPending_ = true;
-    if (c.live_) DisableComponent(c);
-    scheduler_.StopAll(c);
-    scheduler_.Cancel(c, nullptr);
-    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-    std::erase(updateList_, &c);
-    std::erase(pendingUpdate_, &c);
-    std::erase(startQueue_, &c);
+    RetireComponents({&c});
     auto& list = c.owner_->components_;
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }

@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -56,6 +57,17 @@ public:
     T& Get() const {
         if (T* s = Find<T>()) return *s;
         ThrowMissingService(typeid(T));
+    }
+
+    // What the layers above would otherwise keep in statics for the whole process (link registries, the game's
+    // persistent services): one default-made T per engine, made on first use and destroyed with the engine,
+    // after its scenes, so two engines share nothing and nothing outlives its engine.
+    template <class T>
+    T& Singleton() {
+        static_assert(std::is_base_of_v<Polymorphic, T>);
+        for (const auto& [type, state] : singletons_)
+            if (type == typeid(T)) return static_cast<T&>(*state);
+        return static_cast<T&>(*singletons_.emplace_back(typeid(T), std::make_unique<T>()).second);
     }
 
     // Scenes.
@@ -125,6 +137,7 @@ private:
     void TearDown(Scene& scene);
     // Disables, then destroys, every component of the trees that are going away.
     void Retire(const std::vector<SceneObject*>& roots);
+    void RetireComponents(const std::vector<Component*>& components);
     void SwitchScene(std::unique_ptr<Scene> next);
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose);
     void StopRoutinesBelow(SceneObject& object);
@@ -136,6 +149,7 @@ private:
     Scheduler scheduler_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Polymorphic>>> services_;
     std::vector<System*> systems_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Polymorphic>>> singletons_;
     std::unique_ptr<SceneSource> sceneSource_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;

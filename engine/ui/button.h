@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -21,22 +22,27 @@ struct ClickMessage {
     }
 };
 
-// A clickable element. A click (press and release over it) while it is interactable calls the click
-// listeners, then sends the authored messages. The target graphic (by default the object's own) is tinted
-// while pressed and while not interactable.
+// A clickable element. A click (press and release over it) while it is interactable plays its click sound
+// (none when empty), calls the click listeners, then sends the authored messages. The target graphic (by
+// default the object's own) is tinted while pressed and while not interactable, and the button shrinks to
+// `pressedScale` under the finger (1 keeps it still).
 class Button : public Component, public IPointerDownHandler, public IPointerClickHandler {
 public:
     Ref<Graphic> targetGraphic;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<ClickMessage> clickMessages;
+    std::string clickSound = "click";
+    float pressedScale = 0.94f;
 
     static void Reflect(FieldList<Button>& f) {
         f.Add("interactable", &Button::interactable_)
             .Add("targetGraphic", &Button::targetGraphic)
             .Add("pressedColor", &Button::pressedColor)
             .Add("disabledColor", &Button::disabledColor)
-            .Add("clickMessages", &Button::clickMessages);
+            .Add("clickMessages", &Button::clickMessages)
+            .Add("clickSound", &Button::clickSound)
+            .Add("pressedScale", &Button::pressedScale);
     }
 
     ClickEvent& onClick() { return onClick_; }
@@ -56,6 +62,8 @@ private:
 
     bool interactable_ = true;
     bool pressed_ = false;
+    bool shrunk_ = false;
+    glm::vec3 restScale_{1};  // the object's own scale, given back on release
     ClickEvent onClick_;
 };
 

@@ -25,7 +25,7 @@ std::string SimpleNameOf(const std::type_info& type);
 
 }  // namespace Kestrum
 
-// How components reach their collaborators: external links from the process-wide registry, internal ones
+// How components reach their collaborators: external links from the engine-wide registry, internal ones
 // from the injector's own object, and ordered events of both kinds. The generic front door turns each
 // request into a small virtual lookup.
 class IInjector {
@@ -34,11 +34,11 @@ public:
 
     template <class T>
     Kestrum::Link<T> GetExternalLink() {
-        return Wrap(Kestrum::SceneLinkRegistrator::GetLink<T>());
+        return Wrap(Kestrum::SceneLinkRegistrator::GetLink<T>(LinkScope()));
     }
     template <class T>
     Kestrum::Link<T> GetExternalLink(const std::string& name) {
-        return Wrap(Kestrum::SceneLinkRegistrator::GetNamedLink<T>(name));
+        return Wrap(Kestrum::SceneLinkRegistrator::GetNamedLink<T>(LinkScope(), name));
     }
     template <class T>
     Kestrum::Link<T> GetInternalLink() {
@@ -83,6 +83,8 @@ protected:
     using IsA = bool (*)(engine::Polymorphic&);
     using MakeEventFn = std::unique_ptr<Kestrum::CustomEvent::EventBase> (*)();
 
+    // The engine whose external links and events this injector reaches.
+    virtual engine::Engine& LinkScope() = 0;
     // The first present entry of the chosen array that passes `isA` and, when `name` is not empty, has that
     // name.
     virtual Match FindInternal(bool referenceVars, std::string_view name, IsA isA) = 0;

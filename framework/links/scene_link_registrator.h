@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/reflect.h"
 
 namespace Kestrum {
@@ -23,8 +24,9 @@ public:
         : std::runtime_error("A link is already published under the name \"" + key + "\"") {}
 };
 
-// The process-wide links: objects published by type (first published wins) and by unique name. A scene
-// component of this class publishes its authored links on creation and withdraws them when destroyed.
+// The links every scene of one engine shares: objects published by type (first published wins) and by unique
+// name. A scene component of this class publishes its authored links on creation and withdraws them when
+// destroyed.
 class SceneLinkRegistrator : public engine::Component {
 public:
     static constexpr int kCreationPriority = -10000;
@@ -42,21 +44,21 @@ public:
 
     // The first published object that is a T, or null.
     template <class T>
-    static T* GetLink() {
-        for (const Published& entry : _sharedDependencies())
+    static T* GetLink(engine::Engine& engine) {
+        for (const Published& entry : Shared(engine)._sharedDependencies)
             if (auto* t = dynamic_cast<T*>(entry.current())) return t;
         return nullptr;
     }
     // The object published under `name` if it is a T, else null; throws KeyNotFoundError for an unknown name.
     template <class T>
-    static T* GetNamedLink(const std::string& name) {
-        return dynamic_cast<T*>(FindNamed(name));
+    static T* GetNamedLink(engine::Engine& engine, const std::string& name) {
+        return dynamic_cast<T*>(FindNamed(engine, name));
     }
-    static void AddLink(engine::Polymorphic* value);
-    static void DelLink(const engine::Polymorphic* value);
+    static void AddLink(engine::Engine& engine, engine::Polymorphic* value);
+    static void DelLink(engine::Engine& engine, const engine::Polymorphic* value);
     // Throws DuplicateKeyError, leaving the map unchanged, when the name is taken.
-    static void AddNamedLink(const std::string& name, engine::Polymorphic* link);
-    static void DelNamedLink(const std::string& name);
+    static void AddNamedLink(engine::Engine& engine, const std::string& name, engine::Polymorphic* link);
+    static void DelNamedLink(engine::Engine& engine, const std::string& name);
 
     void Awake() override;
     void OnDestroy() override;
@@ -75,10 +77,18 @@ private:
         bool isEngineObject;
         engine::Polymorphic* current() const { return isEngineObject && !alive ? nullptr : object; }
     };
+    // The published links of one engine.
+    struct SharedLinks final : engine::Polymorphic {
+        SharedLinks() {
+            _sharedDependencies.reserve(16);
+            _sharedNamedLinks.reserve(4);
+        }
+        std::vector<Published> _sharedDependencies;
+        std::unordered_map<std::string, Published> _sharedNamedLinks;
+    };
+    static SharedLinks& Shared(engine::Engine& engine) { return engine.Singleton<SharedLinks>(); }
     static Published Publish(engine::Polymorphic* value);
-    static engine::Polymorphic* FindNamed(const std::string& name);
-    static std::vector<Published>& _sharedDependencies();
-    static std::unordered_map<std::string, Published>& _sharedNamedLinks();
+    static engine::Polymorphic* FindNamed(engine::Engine& engine, const std::string& name);
 
     // What this registry published, so destruction withdraws exactly that, even after a target died
     // or a duplicate name ended the creation step.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/engine.h"
+
 namespace {
 
 Kestrum::CustomEvent::EventBase& FindOrMake(
@@ -42,16 +44,7 @@ Kestrum::CustomEvent::EventBase& SharedObject::InternalEvent(const std::type_inf
 }
 
 Kestrum::CustomEvent::EventBase& SharedObject::ExternalEvent(const std::type_info& type, MakeEventFn make) {
-    return FindOrMake(_cachedExternalEvents(), type, make);
-}
-
-std::vector<std::unique_ptr<Kestrum::CustomEvent::EventBase>>& SharedObject::_cachedExternalEvents() {
-    static std::vector<std::unique_ptr<Kestrum::CustomEvent::EventBase>> events = [] {
-        std::vector<std::unique_ptr<Kestrum::CustomEvent::EventBase>> e;
-        e.reserve(12);
-        return e;
-    }();
-    return events;
+    return FindOrMake(engine().Singleton<ExternalEvents>()._cachedExternalEvents, type, make);
 }
 
 void engine::Codec<SharedObject::ValueVar>::Read(SharedObject::ValueVar& v, const Json& j, LoadContext& ctx) {

@@ -39,12 +39,18 @@ public:
     }
 
 protected:
+    engine::Engine& LinkScope() override { return engine(); }
     Match FindInternal(bool referenceVars, std::string_view name, IsA isA) override;
     Kestrum::CustomEvent::EventBase& InternalEvent(const std::type_info& type, MakeEventFn make) override;
     Kestrum::CustomEvent::EventBase& ExternalEvent(const std::type_info& type, MakeEventFn make) override;
 
 private:
-    static std::vector<std::unique_ptr<Kestrum::CustomEvent::EventBase>>& _cachedExternalEvents();
+    using EventList = std::vector<std::unique_ptr<Kestrum::CustomEvent::EventBase>>;
+    // The external events of one engine, shared by all its scenes.
+    struct ExternalEvents final : engine::Polymorphic {
+        ExternalEvents() { _cachedExternalEvents.reserve(12); }
+        EventList _cachedExternalEvents;
+    };
     std::vector<std::unique_ptr<Kestrum::CustomEvent::EventBase>> _cachedEvents;
 };
 

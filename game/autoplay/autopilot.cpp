@@ -102,7 +102,7 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
     }
     if (frame < busyUntil_ || frame < level_.firstFrame + kSettleFrames) return;
     if ((frame - level_.firstFrame) % kGlanceFrames == 0 && Screens(engine)) return;
-    if (!level_.character) level_.character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>();
+    if (!level_.character) level_.character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>(engine);
     PlayerCharacter* character = level_.character.get();
     if (!character) return;
     if (!level_.surveyed) Survey(*scene);
@@ -157,7 +157,7 @@ bool Autopilot::Screens(engine::Engine& engine) {
 }
 
 bool Autopilot::ShopSkins(engine::Engine& engine) {
-    const Money* money = InitService::money();
+    const Money* money = InitService::money(engine);
     if (!money || level_.shopStep == 2) return false;
     if (level_.shopStep == 0) {
         // Only worth a look when there is more money than at the last look.

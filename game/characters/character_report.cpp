@@ -20,9 +20,9 @@ engine::Json WornSkin(const PlayerCharacter& character) {
 
 }  // namespace
 
-void AddCharacterSection(engine::RunReport& report) {
-    report.AddSection("character", [] {
-        PlayerCharacter* character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>();
+void AddCharacterSection(engine::RunReport& report, engine::Engine& engine) {
+    report.AddSection("character", [&engine] {
+        PlayerCharacter* character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>(engine);
         if (!character) return engine::Json(nullptr);
         const auto viewScale =
             Kestrum::InjectorOf(character->sceneObject())

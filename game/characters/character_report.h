@@ -1,10 +1,11 @@
 #pragma once
+#include "engine/core/engine.h"
 #include "engine/report/run_report.h"
 
 namespace Client::Characters {
 
-// The report's "character": the published character's state, score and growth, or null when the scene has
-// none.
-void AddCharacterSection(engine::RunReport& report);
+// The report's "character": the published character's state, score, growth and worn skin, or null when the
+// scene has none.
+void AddCharacterSection(engine::RunReport& report, engine::Engine& engine);
 
 }  // namespace Client::Characters

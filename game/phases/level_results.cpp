@@ -28,7 +28,7 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
         if (open_) Close(levels_.back());
         Level& level = levels_.emplace_back();
         stayGates_.clear();
-        const auto* loop = InitService::levelSystem();
+        const auto* loop = InitService::levelSystem(engine_);
         level.number = loop ? loop->currentNumber() : 0;
         if (const engine::Scene* scene = engine_.activeScene()) level.scene = scene->name();
         open_ = true;
@@ -41,7 +41,7 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
         const std::string name = f.value("name", "");
         if (name == "Run") {
             level.startTime = now;
-            if (const auto* character = Kestrum::SceneLinkRegistrator::GetLink<Characters::PlayerCharacter>())
+            if (const auto* character = Kestrum::SceneLinkRegistrator::GetLink<Characters::PlayerCharacter>(engine_))
                 level.scoreMax = character->scoreMax();
         }
         if (name == "Win" || name == "Fail") {
@@ -72,7 +72,7 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
 }
 
 void LevelResults::Close(Level& level) const {
-    if (const Money* money = InitService::money()) level.moneyAfter = money->amount();
+    if (const Money* money = InitService::money(engine_)) level.moneyAfter = money->amount();
 }
 
 engine::Json LevelResults::ReportJson() const {

@@ -9,8 +9,6 @@
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
 #include "game/characters/character_report.h"
-#include "game/phases/level_results.h"
-#include "game/services/settings_access.h"
 #include "game/services/so_save.h"
 #include "game/services/stored_record.h"
 
@@ -18,56 +16,43 @@ namespace Client {
 
 using Kestrum::SceneLinkRegistrator;
 
-bool InitService::_isInit = false;
-std::unique_ptr<Money> InitService::_money;
-engine::Ref<Services::LevelLoopSystem> InitService::_levelSystem;
-std::unique_ptr<PlayerModel> InitService::_playerModel;
-engine::Polymorphic* InitService::_publishedLevelSystem = nullptr;
-
 void InitService::OnEnable() {
-    SetSettings(&engine().Get<engine::SettingsStore>());
-    if (!_isInit) SetUpProcess();
-    if (auto* report = engine().Find<engine::RunReport>()) Characters::AddCharacterSection(*report);
-    LevelResults::Install(engine());
+    PersistentServices& services = Persistent(engine());
+    if (!services._isInit) SetUpPersistent(services);
+    if (auto* report = engine().Find<engine::RunReport>()) Characters::AddCharacterSection(*report, engine());
     _gameSharedData = std::make_unique<GameSharedData>();
-    SceneLinkRegistrator::AddLink(_gameSharedData.get());
+    SceneLinkRegistrator::AddLink(engine(), _gameSharedData.get());
 }
 
 void InitService::OnDisable() {
-    if (_gameSharedData) SceneLinkRegistrator::DelLink(_gameSharedData.get());
+    if (_gameSharedData) SceneLinkRegistrator::DelLink(engine(), _gameSharedData.get());
 }
 
-void InitService::SetUpProcess() {
-    _isInit = true;
+void InitService::SetUpPersistent(PersistentServices& services) {
+    services._isInit = true;
     engine::SettingsStore& store = engine().Get<engine::SettingsStore>();
 
-    _money = std::make_unique<Money>(0);
-    _money->SetAmount(engine::ReadStoredInt(store, kMoneyKey, 0));
-    SceneLinkRegistrator::AddLink(_money.get());
+    services._money = std::make_unique<Money>(0);
+    services._money->SetAmount(engine::ReadStoredInt(store, kMoneyKey, 0));
+    SceneLinkRegistrator::AddLink(engine(), services._money.get());
 
     engine::SceneObject& loop = engine().Instantiate(_levelSystemTemplate->root());
     engine().KeepAlive(loop);
-    _levelSystem = loop.GetComponent<Services::LevelLoopSystem>();
-    if (_levelSystem) {
-        _publishedLevelSystem = _levelSystem.get();
-        SceneLinkRegistrator::AddLink(_publishedLevelSystem);
-    } else {
+    services._levelSystem = loop.GetComponent<Services::LevelLoopSystem>();
+    if (services._levelSystem)
+        SceneLinkRegistrator::AddLink(engine(), services._levelSystem.get());
+    else
         engine::log::Error("the level loop template '{}' has no LevelLoopSystem",
                            _levelSystemTemplate->contentPath());
-    }
 
-    LoadPlayerModel();
-    SceneLinkRegistrator::AddLink(_playerModel.get());
+    services._playerModel = std::make_unique<PlayerModel>();
+    ReadStoredRecord(store, kPlayerModelKey, *services._playerModel);
+    SceneLinkRegistrator::AddLink(engine(), services._playerModel.get());
 
     for (const auto& object : _saveObjects)
         if (auto* saving = dynamic_cast<ISoSave*>(object.get())) saving->Load();
 
     StartAnalytics();
-}
-
-void InitService::LoadPlayerModel() {
-    _playerModel = std::make_unique<PlayerModel>();
-    ReadStoredRecord(engine().Get<engine::SettingsStore>(), kPlayerModelKey, *_playerModel);
 }
 
 void InitService::StartAnalytics() {
@@ -82,24 +67,13 @@ void InitService::StartAnalytics() {
 void InitService::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) return;
     engine::SettingsStore& store = engine().Get<engine::SettingsStore>();
+    const PersistentServices& services = Persistent(engine());
     // A set-up that failed part way (say, a missing template) leaves later services unmade: save what exists.
-    if (_money) store.SetInt(kMoneyKey, _money->amount());
-    if (_playerModel) store.SetString(kPlayerModelKey, engine::RecordToJson(*_playerModel));
+    if (services._money) store.SetInt(kMoneyKey, services._money->amount());
+    if (services._playerModel) store.SetString(kPlayerModelKey, engine::RecordToJson(*services._playerModel));
     for (const auto& object : _saveObjects)
         if (auto* saving = dynamic_cast<ISoSave*>(object.get())) saving->Save();
     store.Flush();
-}
-
-void InitService::ResetProcessServices() {
-    SceneLinkRegistrator::DelLink(_money.get());
-    SceneLinkRegistrator::DelLink(_publishedLevelSystem);
-    SceneLinkRegistrator::DelLink(_playerModel.get());
-    _money.reset();
-    _levelSystem = nullptr;
-    _publishedLevelSystem = nullptr;
-    _playerModel.reset();
-    _isInit = false;
-    SetSettings(nullptr);
 }
 
 void AppInitStartup::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/content/template.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/reflect.h"
 #include "framework/links/link.h"
 #include "game/services/game_shared_data.h"
@@ -13,9 +14,9 @@
 
 namespace Client {
 
-// Sets up the process-wide services once (money, level loop, player record, self-storing assets, analytics)
-// and publishes them; publishes a fresh GameSharedData for its own scene while enabled; saves everything
-// when the application loses focus. Every level scene holds one.
+// Sets up the persistent services once per engine (money, level loop, player record, self-storing assets,
+// analytics) and publishes them; publishes a fresh GameSharedData for its own scene while enabled; saves
+// everything when the application loses focus. Every level scene holds one.
 class InitService final : public engine::Component {
 public:
     static constexpr int kCreationPriority = -1000;
@@ -36,27 +37,28 @@ public:
     void OnDisable() override;
     void OnApplicationFocus(bool hasFocus) override;
 
-    // The process-wide services, null before the first set-up.
-    static Money* money() { return _money.get(); }
-    static Services::LevelLoopSystem* levelSystem() { return _levelSystem.get(); }
-    static PlayerModel* playerModel() { return _playerModel.get(); }
+    // The persistent services of `engine`, null before its first set-up.
+    static Money* money(engine::Engine& engine) { return Persistent(engine)._money.get(); }
+    static Services::LevelLoopSystem* levelSystem(engine::Engine& engine) {
+        return Persistent(engine)._levelSystem.get();
+    }
+    static PlayerModel* playerModel(engine::Engine& engine) { return Persistent(engine)._playerModel.get(); }
     GameSharedData* gameSharedData() const { return _gameSharedData.get(); }
 
-    // Withdraws and forgets the process-wide services, so a later InitService sets them up afresh (a new
-    // engine in the same process: tests).
-    static void ResetProcessServices();
-
 private:
-    void SetUpProcess();
-    void LoadPlayerModel();
-    void StartAnalytics();
+    // What the first InitService of an engine sets up; it lives as long as that engine.
+    struct PersistentServices final : engine::Polymorphic {
+        bool _isInit = false;
+        std::unique_ptr<Money> _money;
+        engine::Ref<Services::LevelLoopSystem> _levelSystem;
+        std::unique_ptr<PlayerModel> _playerModel;
+    };
+    static PersistentServices& Persistent(engine::Engine& engine) {
+        return engine.Singleton<PersistentServices>();
+    }
 
-    static bool _isInit;
-    static std::unique_ptr<Money> _money;
-    static engine::Ref<Services::LevelLoopSystem> _levelSystem;
-    static std::unique_ptr<PlayerModel> _playerModel;
-    static engine::Polymorphic*
-        _publishedLevelSystem;  // what was published, to withdraw it once the loop is gone
+    void SetUpPersistent(PersistentServices& services);
+    void StartAnalytics();
 
     std::unique_ptr<GameSharedData> _gameSharedData;
 };

@@ -37,7 +37,7 @@ public:
     void LoadNextLevel() { LoadNext(); }
     void ReloadLevel() { Reload(); }
 
-    // How many times the next level was asked for in this process (the program stops a run on it).
+    // How many times the next level was asked for in this run (the program stops a run on it).
     int loadNextCount() const { return _loadNextCount; }
 
     // The scene index of a level index; past the list it loops over the entries after the first

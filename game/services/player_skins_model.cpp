@@ -28,7 +28,7 @@ void PlayerSkinsModel::ResetToFirstRun() {
 
 void PlayerSkinsModel::Load() {
     SaveStruct record;
-    if (!ReadStoredRecord(Settings(), _saveKey, record)) {
+    if (!ReadStoredRecord(Settings(*this), _saveKey, record)) {
         ResetToFirstRun();
         return;
     }
@@ -54,7 +54,7 @@ void PlayerSkinsModel::Save() {
     }
     record.experience = _experience;
     record.selectedId = _selectedIndex;
-    Settings().SetString(_saveKey, engine::RecordToJson(record));
+    Settings(*this).SetString(_saveKey, engine::RecordToJson(record));
 }
 
 void PlayerSkinsModel::ApplyLevelForOpenState(int levelNumber) {

@@ -2,20 +2,16 @@
 
 #include <stdexcept>
 
+#include "engine/core/engine.h"
+
 namespace Client {
-namespace {
-engine::SettingsStore* current = nullptr;
-}
 
-engine::SettingsStore& Settings() {
-    if (!current)
-        throw std::logic_error(
-            "no settings store: an InitService must be enabled before assets load or save");
-    return *current;
-}
-
-void SetSettings(engine::SettingsStore* store) {
-    current = store;
+engine::SettingsStore& Settings(const engine::DataAsset& asset) {
+    engine::Engine* engine = asset.engine();
+    if (!engine)
+        throw std::logic_error(asset.TypeName() + " '" + asset.contentPath() +
+                               "' was not loaded into an engine's content, so it has no settings store");
+    return engine->Get<engine::SettingsStore>();
 }
 
 }  // namespace Client

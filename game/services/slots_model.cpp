@@ -8,7 +8,7 @@ namespace Client {
 
 void SlotsModel::Load() {
     SaveStruct record;
-    if (!ReadStoredRecord(Settings(), _saveKey, record)) {
+    if (!ReadStoredRecord(Settings(*this), _saveKey, record)) {
         for (Slot& slot : _slotModels) {
             slot.isOpen = false;
             slot.watchRvCount = 0;
@@ -27,7 +27,7 @@ void SlotsModel::Save() {
         record.isOpenArray.push_back(slot.isOpen);
         record.watchRvCount.push_back(slot.watchRvCount);
     }
-    Settings().SetString(_saveKey, engine::RecordToJson(record));
+    Settings(*this).SetString(_saveKey, engine::RecordToJson(record));
 }
 
 void SlotsModel::ApplyLevelForOpenState(int levelNumber) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -15,9 +16,11 @@ void UiItemScreen::RegisterMessages(
 }
 
 std::string UiItemScreen::PercentText(float value) {
-    constexpr double kTolerance = 1e-4;
-    const double percent = static_cast<double>(value) * 100.0;
-    return fmt::format("{} %", static_cast<long long>(std::ceil(percent - kTolerance)));
+    // A whole percentage held as a float may sit a hair above it (0.37f is 0.3700000048): absorb one step of
+    // the float's own precision and no more, so 0.370001 still rounds up to 38.
+    const double step = static_cast<double>(std::nextafter(value, std::numeric_limits<float>::infinity())) - static_cast<double>(value);
+    const double percent = (static_cast<double>(value) - step) * 100.0;
+    return fmt::format("{} %", static_cast<long long>(std::ceil(percent)));
 }
 
 void UiItemScreen::Show(float start, float end, const std::string& itemName,

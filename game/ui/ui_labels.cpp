@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/links/injector.h"
+#include "game/ui/ui_feel.h"
 
 namespace Client::Controllers {
 
@@ -24,8 +25,11 @@ void UiMoney::OnEnable() {
 
 void UiMoney::Update() {
     if (_money->amount() == _cache) return;
+    const int32_t shown = _cache;
     _cache = _money->amount();
     _label->SetText(std::to_string(_cache));
+    if (shown >= 0 && _cache > shown)
+        if (auto* punch = sceneObject().GetComponent<Ui::UiPunch>()) punch->Punch();
 }
 
 }  // namespace Client::Controllers

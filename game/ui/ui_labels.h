@@ -24,7 +24,8 @@ private:
     Kestrum::Link<IGameLevel> _gameLevel;
 };
 
-// Shows the coin count, rewriting the label only when the amount changed.
+// Shows the coin count, rewriting the label only when the amount changed; a rise punches the label when its
+// object has a UiPunch.
 class UiMoney final : public engine::Component {
 public:
     engine::Ref<engine::TextLabel> _label;

@@ -90,4 +90,19 @@ TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
 }
 
+TEST(CommandLine, AutoplayOnScenesWithoutAGameWaitsQuietly) {
+    const auto help = test::RunKestrum("--help");
+    EXPECT_NE(help.output.find("--autoplay-skill"), std::string::npos) << help.output;
+
+    const auto dir = test::ScratchDir("autoplay");
+    const auto run = test::RunKestrum("--headless --autoplay --frames 60 --content " + std::string(KESTRUM_SOURCE_DIR) +
+                                      "/tests/app/fixtures/empty --save " + (dir / "save.db").string() +
+                                      " --analytics " + (dir / "events.jsonl").string() +
+                                      " --report " + (dir / "report.json").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const auto report = test::ReadJson(dir / "report.json");
+    EXPECT_TRUE(report["errors"].empty()) << report.dump();
+    EXPECT_EQ(report["levels"], engine::Json::array());
+}
+
 }  // namespace

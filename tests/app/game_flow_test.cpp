@@ -1,41 +1,12 @@
 // Plays the real game headless with scripted input and checks what the run reports and stores.
 #include <gtest/gtest.h>
 
-#include "engine/settings/sqlite_settings_store.h"
-#include "run_kestrum.h"
+#include "play_game.h"
 
 namespace {
 
-struct Play {
-    std::filesystem::path dir;
-    engine::Json report;
-};
-
-// Runs the game's own content again on the save file of an earlier play, with a new script.
-void RunAgain(Play& play, const std::string& script, const std::string& extra = "") {
-    test::WriteFile(play.dir / "script.json", script);
-    const auto run = test::RunKestrum("--headless --content " + std::string(KESTRUM_SOURCE_DIR) + "/content --save " +
-                                      (play.dir / "save.db").string() + " --analytics " +
-                                      (play.dir / "events.jsonl").string() + " --report " +
-                                      (play.dir / "report.json").string() + " --input " +
-                                      (play.dir / "script.json").string() + " " + extra);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    play.report = test::ReadJson(play.dir / "report.json");
-    EXPECT_TRUE(play.report["errors"].empty()) << play.report["errors"].dump(2);
-}
-
-// Runs the game's own content with a fresh (or prepared) save file in its own folder.
-Play RunGame(const std::string& name, const std::string& script, const std::string& extra = "",
-             const std::function<void(engine::SettingsStore&)>& prepare = nullptr) {
-    Play play{test::ScratchDir(name), {}};
-    if (prepare) {
-        engine::SqliteSettingsStore store(play.dir / "save.db");
-        prepare(store);
-        store.Flush();
-    }
-    RunAgain(play, script, extra);
-    return play;
-}
+using test::Play;
+using test::RunGame;
 
 std::vector<std::string> SceneNames(const engine::Json& report) {
     std::vector<std::string> names;
@@ -142,7 +113,7 @@ TEST(GameFlow, ASkinBoughtAndSelectedInThePopupIsStoredAndWornAfterARestart) {
     EXPECT_EQ(play.report["character"]["skin"], "PlayerSkinC");
     EXPECT_EQ(play.report["money"], 150);
 
-    RunAgain(play, R"({"events": [{"frame": 60, "click": "SkinsButton"}, {"frame": 70, "quit": true}]})");
+    play = test::RunGameIn(play.dir, R"({"events": [{"frame": 60, "click": "SkinsButton"}, {"frame": 70, "quit": true}]})");
     EXPECT_EQ(play.report["character"]["skin"], "PlayerSkinC");
     EXPECT_EQ(play.report["money"], 150);
     const auto stored = engine::Json::parse(play.report["settings"]["player-skins"].get<std::string>());

@@ -59,7 +59,6 @@ protected:
     GameFixture() {
         engine::log::SetQuiet(true);
         engine::log::ClearProblems();
-        Client::InitService::ResetProcessServices();
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         auto store = std::make_unique<RecordingStore>();
@@ -72,10 +71,7 @@ protected:
         scenes_ = scenes.get();
         engine_.SetSceneSource(std::move(scenes));
     }
-    ~GameFixture() override {
-        Client::InitService::ResetProcessServices();
-        std::filesystem::remove_all(root_);
-    }
+    ~GameFixture() override { std::filesystem::remove_all(root_); }
 
     // Writes a content file (path relative to the content root).
     void WriteContent(const std::string& path, const std::string& text) {

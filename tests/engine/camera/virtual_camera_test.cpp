@@ -45,6 +45,26 @@ TEST_F(Handover, TheHighestPriorityDrivesAndTheFirstLiveCameraIsTakenAtOnce) {
     EXPECT_EQ(mainPosition(), glm::vec3(2, 0, 0));
 }
 
+TEST_F(Handover, AShakeJoltsTheMainCameraWithinItsAmplitudeAndSettlesOnTheLivePose) {
+    Add("Lobby", 10, {0, 0, 5});
+    Frames(1);
+    brain->Shake(0.5f, 0.3f);
+    brain->Shake(0.2f, 2.f);  // weaker than the one under way: ignored
+    float largest = 0;
+    for (int i = 0; i < 18; ++i) {
+        Frames(1);
+        const glm::vec3 offset = mainPosition() - glm::vec3(0, 0, 5);
+        EXPECT_LE(std::abs(offset.x), 0.5f + 1e-5f);
+        EXPECT_LE(std::abs(offset.y), 0.5f + 1e-5f);
+        EXPECT_NEAR(offset.z, 0, 1e-5f) << "across the view, never along it";
+        largest = std::max(largest, glm::length(offset));
+    }
+    EXPECT_GT(largest, 0.15f);
+    Frames(1);
+    EXPECT_FALSE(brain->shaking());
+    EXPECT_EQ(mainPosition(), glm::vec3(0, 0, 5));
+}
+
 TEST_F(Handover, RaisingAPriorityHandsOverWithAnEasedBlend) {
     Add("Lobby", 10, {0, 0, 0});
     auto& ball = Add("Ball", 5, {12, 0, 0});

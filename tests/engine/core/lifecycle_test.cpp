@@ -53,18 +53,28 @@ TEST_F(Lifecycle, StartComesBeforeTheFirstUpdateAndLateUpdateAfterAllUpdates) {
                        "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+// Enables its partner from inside its own frame update.
+class EnablingRecorder : public Recorder {
+public:
+    void Update() override {
+        Recorder::Update();
+        if (partner && !partner->enabled()) partner->SetEnabled(true);
+    }
+};
+
 TEST_F(Lifecycle, ComponentEnabledDuringUpdateStartsAndUpdatesFromTheNextFrame) {
     auto& scene = NewScene();
-    auto& a = AddRecorder(scene.CreateObject("A"), "a");
+    auto& a = AddRecorder<EnablingRecorder>(scene.CreateObject("A"), "a");
     auto& b = AddRecorder(scene.CreateObject("B"), "b");
     b.SetEnabled(false);
+    a.partner = &b;
     Run();
     Frame();
-    b.SetEnabled(true);
+    EXPECT_EQ(Only({"Start", "Update", "OnEnable"}), (Strings{"a.OnEnable", "a.Start", "a.Update", "b.OnEnable"}))
+        << "enabled during a's update, b neither starts nor updates in that frame";
     Frame();
     EXPECT_EQ(Only({"Start", "Update", "OnEnable"}),
               (Strings{"a.OnEnable", "a.Start", "a.Update", "b.OnEnable", "b.Start", "a.Update", "b.Update"}));
-    (void)a;
 }
 
 TEST_F(Lifecycle, DeactivatingAParentDisablesEachDescendantOnceAndReactivatingEnablesThem) {
@@ -76,6 +86,7 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesEachDescendantOnceAndReactivatingEn
     inactive.SetActive(false);
     AddRecorder(inactive, "off");
     Run();
+    EXPECT_EQ(Only({"Awake"}), (Strings{"child.Awake"})) << "an inactive object's components wait to be created";
     Log().clear();
     child.SetActive(false);  // already inactive below the root once we switch it off
     root.SetActive(false);
@@ -86,7 +97,6 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesEachDescendantOnceAndReactivatingEn
     Log().clear();
     inactive.SetActive(true);  // first activation: created, then enabled
     EXPECT_EQ(Log(), (Strings{"off.Awake", "off.OnEnable"}));
-    EXPECT_FALSE(Only({"Awake"}).empty());
 }
 
 TEST_F(Lifecycle, DisabledComponentIsCreatedButNotEnabled) {

@@ -250,6 +250,30 @@ TEST_F(Dispatch, NonInteractableOrDeactivatedButtonIgnoresClicksAndShowsItsLook)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Dispatch, APressedButtonShrinksUnderTheFingerAndGetsItsOwnScaleBack) {
+    auto& button = front.AddComponent<Button>();
+    button.pressedScale = 0.9f;
+    front.transform().SetLocalScale(glm::vec3(2));
+    Start();
+    Down(kBoth);
+    Frame();
+    EXPECT_EQ(front.transform().localScale(), glm::vec3(1.8f));
+    Up(kBoth);
+    Frame();
+    EXPECT_EQ(front.transform().localScale(), glm::vec3(2));
+
+    Down(kBoth);
+    Frame();
+    front.SetActive(false);  // a screen closed under the finger leaves no shrunk button behind
+    EXPECT_EQ(front.transform().localScale(), glm::vec3(2));
+
+    front.SetActive(true);
+    button.pressedScale = 1;  // still, for a frame that must not move
+    Down(kBoth);
+    Frame();
+    EXPECT_EQ(front.transform().localScale(), glm::vec3(2));
+}
+
 TEST_F(Dispatch, AuthoredClickMessagesReachTheirTarget) {
     auto& button = front.AddComponent<Button>();
     auto& target = back.AddComponent<MessageTarget>();

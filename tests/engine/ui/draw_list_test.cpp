@@ -95,6 +95,7 @@ TEST_F(DrawList, FillAndPressedTintShapeTheQuad) {
     image.fillMethod = engine::FillMethod::Horizontal;
     image.fillAmount = 0.25f;
     auto& button = object.AddComponent<engine::Button>();
+    button.pressedScale = 1;  // the quad's own shape, not the press-down
     Start();
     Down({10, 10});
     Frame();

@@ -170,9 +170,10 @@ TEST_F(OrderableEventTest, MemberHandlersCompareByTargetAndFunction) {
 
 class EventCacheTest : public test::SceneFixture {};
 
-TEST_F(EventCacheTest, InternalEventsPerObjectExternalEventsPerProcess) {
+TEST_F(EventCacheTest, InternalEventsPerObjectExternalEventsPerEngine) {
     auto& a = Create("A").AddComponent<SharedObject>();
     auto& b = Create("B").AddComponent<SharedObject>();
+    Start();  // external events belong to the engine the objects run in
     EXPECT_EQ(&a.GetInternalEvent<int>(), &a.GetInternalEvent<int>());
     EXPECT_NE(&a.GetInternalEvent<int>(), &b.GetInternalEvent<int>());
     EXPECT_NE(static_cast<void*>(&a.GetInternalEvent<int>()),

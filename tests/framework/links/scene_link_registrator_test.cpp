@@ -31,52 +31,50 @@ class RegistryTest : public test::SceneFixture {};
 
 TEST_F(RegistryTest, ByTypeTheFirstPublishedWinsUntilWithdrawn) {
     Level first, second;
-    SceneLinkRegistrator::AddLink(nullptr);
-    SceneLinkRegistrator::AddLink(&first);
-    SceneLinkRegistrator::AddLink(&second);
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(), &first);
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<ILevel>(), static_cast<ILevel*>(&first));
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Money>(), nullptr);
+    SceneLinkRegistrator::AddLink(engine_, nullptr);
+    SceneLinkRegistrator::AddLink(engine_, &first);
+    SceneLinkRegistrator::AddLink(engine_, &second);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(engine_), &first);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<ILevel>(engine_), static_cast<ILevel*>(&first));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Money>(engine_), nullptr);
 
-    SceneLinkRegistrator::DelLink(&first);
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(), &second);
-    SceneLinkRegistrator::DelLink(&first);  // no longer there: nothing happens
-    SceneLinkRegistrator::DelLink(&second);
-    SceneLinkRegistrator::DelLink(nullptr);
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(), nullptr);
+    SceneLinkRegistrator::DelLink(engine_, &first);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(engine_), &second);
+    SceneLinkRegistrator::DelLink(engine_, &first);  // no longer there: nothing happens
+    SceneLinkRegistrator::DelLink(engine_, &second);
+    SceneLinkRegistrator::DelLink(engine_, nullptr);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(engine_), nullptr);
 }
 
 TEST_F(RegistryTest, ByNameUnknownNamesFailAndWrongTypesYieldNothing) {
     Money money;
-    SceneLinkRegistrator::AddNamedLink("money", &money);
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Money>("money"), &money);
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Level>("money"), nullptr);
-    EXPECT_EQ(MessageOf([] { SceneLinkRegistrator::GetNamedLink<Money>("Money"); }),
+    SceneLinkRegistrator::AddNamedLink(engine_, "money", &money);
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Money>(engine_, "money"), &money);
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Level>(engine_, "money"), nullptr);
+    EXPECT_EQ(MessageOf([&] { SceneLinkRegistrator::GetNamedLink<Money>(engine_, "Money"); }),
               "No link is published under the name \"Money\"");
 
     Money other;
-    EXPECT_EQ(MessageOf([&] { SceneLinkRegistrator::AddNamedLink("money", &other); }),
+    EXPECT_EQ(MessageOf([&] { SceneLinkRegistrator::AddNamedLink(engine_, "money", &other); }),
               "A link is already published under the name \"money\"");
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Money>("money"), &money);
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Money>(engine_, "money"), &money);
 
-    SceneLinkRegistrator::DelNamedLink("money");
-    SceneLinkRegistrator::DelNamedLink("money");
-    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Money>("money"), Kestrum::KeyNotFoundError);
+    SceneLinkRegistrator::DelNamedLink(engine_, "money");
+    SceneLinkRegistrator::DelNamedLink(engine_, "money");
+    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Money>(engine_, "money"), Kestrum::KeyNotFoundError);
 }
 
 TEST_F(RegistryTest, ADestroyedEngineObjectIsNeverHandedOut) {
     auto& a = Create("A").AddComponent<Camera>();
     auto& b = Create("B").AddComponent<Camera>();
     Start();
-    SceneLinkRegistrator::AddLink(&a);
-    SceneLinkRegistrator::AddLink(&b);
-    SceneLinkRegistrator::AddNamedLink("a-cam", &a);
+    SceneLinkRegistrator::AddLink(engine_, &a);
+    SceneLinkRegistrator::AddLink(engine_, &b);
+    SceneLinkRegistrator::AddNamedLink(engine_, "a-cam", &a);
     engine_.Destroy(a.sceneObject());
     Step();
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(), &b);
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>("a-cam"), nullptr);
-    SceneLinkRegistrator::DelLink(&b);
-    SceneLinkRegistrator::DelNamedLink("a-cam");
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(engine_), &b);
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "a-cam"), nullptr);
 }
 
 class RegistryComponentTest : public test::SceneFixture {
@@ -94,23 +92,21 @@ TEST_F(RegistryComponentTest, PublishesOnCreationAndWithdrawsOnDestruction) {
     auto& holder = Create("Links");
     auto& registry = AddRegistry(holder, {"ball-vcam", "boss-vcam"});
     Start();
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(), &camera);
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>("boss-vcam"), &camera);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(engine_), &camera);
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "boss-vcam"), &camera);
 
     registry.SetEnabled(false);  // disabling changes nothing
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>("ball-vcam"), &camera);
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "ball-vcam"), &camera);
 
     engine_.Destroy(holder);
     Step();
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(), nullptr);
-    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Camera>("ball-vcam"), Kestrum::KeyNotFoundError);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(engine_), nullptr);
+    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "ball-vcam"), Kestrum::KeyNotFoundError);
 
     // The names are free again for the next registry.
     AddRegistry(Create("Next"), {"ball-vcam"});
     Step();
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>("ball-vcam"), &camera);
-    engine_.Destroy(*engine_.activeScene()->Find("Next"));
-    Step();
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "ball-vcam"), &camera);
 }
 
 TEST_F(RegistryComponentTest, ADuplicateNameEndsTheCreationOfTheSecondRegistryThere) {
@@ -121,8 +117,8 @@ TEST_F(RegistryComponentTest, ADuplicateNameEndsTheCreationOfTheSecondRegistryTh
     auto late = std::make_unique<SceneLinkRegistrator>();
     late->_namedLinks = {{"early", &camera}, {"boss-vcam", &camera}, {"later", &camera}};
     second.AddComponent(std::move(late));  // the scene is running: its creation step runs now
-    EXPECT_NO_THROW(SceneLinkRegistrator::GetNamedLink<Camera>("early"));
-    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Camera>("later"), Kestrum::KeyNotFoundError);
+    EXPECT_NO_THROW(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "early"));
+    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "later"), Kestrum::KeyNotFoundError);
     ASSERT_FALSE(Problems().empty());
     EXPECT_NE(Problems().back().find("A link is already published under the name \"boss-vcam\""),
               std::string::npos);
@@ -130,10 +126,8 @@ TEST_F(RegistryComponentTest, ADuplicateNameEndsTheCreationOfTheSecondRegistryTh
     // Destroying the failed registry withdraws only what it published.
     engine_.Destroy(second);
     Step();
-    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Camera>("early"), Kestrum::KeyNotFoundError);
-    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>("boss-vcam"), &camera);
-    engine_.Destroy(first);
-    Step();
+    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "early"), Kestrum::KeyNotFoundError);
+    EXPECT_EQ(SceneLinkRegistrator::GetNamedLink<Camera>(engine_, "boss-vcam"), &camera);
 }
 
 // A component of priority 0 asks in its creation step; registries (-10000) and SharedObjects (-100) of the
@@ -163,8 +157,26 @@ TEST_F(RegistryComponentTest, CreationPrioritiesPublishBeforeOrdinaryComponentsA
     EXPECT_EQ(component.own, &camera);
     EXPECT_EQ(SceneLinkRegistrator::kCreationPriority, -10000);
     EXPECT_EQ(SharedObject::kCreationPriority, -100);
-    engine_.Destroy(links);
-    Step();
+}
+
+// Each engine has its own links and external events: a second engine in the process sees none of the first's,
+// and a name published in one is free in the other.
+TEST_F(RegistryComponentTest, TwoEnginesShareNoLinksOrEvents) {
+    AddRegistry(Create("Links"), {"player-vcam"});
+    auto& injector = Create("Injector").AddComponent<SharedObject>();
+    Start();
+    auto& event = injector.GetExternalEvent<int>();
+
+    engine::Engine other;
+    auto scene = std::make_unique<engine::Scene>("Other");
+    auto& otherInjector = scene->CreateObject("Injector").AddComponent<SharedObject>();
+    other.StartScene(std::move(scene));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(other), nullptr);
+    EXPECT_THROW(SceneLinkRegistrator::GetNamedLink<Camera>(other, "player-vcam"), Kestrum::KeyNotFoundError);
+    EXPECT_NO_THROW(SceneLinkRegistrator::AddNamedLink(other, "player-vcam", &camera));
+    EXPECT_NE(&otherInjector.GetExternalEvent<int>(), &event);
+    EXPECT_EQ(&injector.GetExternalEvent<int>(), &event);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(engine_), &camera);
 }
 
 }  // namespace

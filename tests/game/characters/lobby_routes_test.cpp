@@ -58,7 +58,7 @@ protected:
         engine_.Instantiate(content_->LoadTemplate(lobby).root());
         nav_->Build(*engine_.activeScene());  // the lobby's floor came after the scene started
         engine::log::ClearProblems();         // agents that looked for the mesh before it was built
-        character_ = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>();
+        character_ = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>(engine_);
     }
 
     // The path's length to `target`, or infinity when the mesh does not lead there.

@@ -75,9 +75,9 @@ protected:
         WriteContent("anim/Boss.asset.json",
                      R"({"$type": "AnimationGraph", "hipsBone": "Hips",
                          "states": [{"name": "Idle", "clip": null}, {"name": "Floating", "clip": null}]})");
-        Kestrum::SceneLinkRegistrator::AddLink(&shared_);
+        Kestrum::SceneLinkRegistrator::AddLink(engine_, &shared_);
     }
-    ~BossFall() override { Kestrum::SceneLinkRegistrator::DelLink(&shared_); }
+    ~BossFall() override { Kestrum::SceneLinkRegistrator::DelLink(engine_, &shared_); }
 
     // Without gravity and floor the hips keep whatever speed the test gives them.
     void Build(bool gravity = true) {
@@ -215,7 +215,7 @@ protected:
         coins_->_templates = {&content_->LoadTemplate("templates/Coin.template.json")};
         coins_->_targetPositions = {&s.CreateObject("Counter")};
         coins_->_uiCamera = coins_->_mainCamera = &camera;
-        Kestrum::SceneLinkRegistrator::AddLink(coins_);
+        Kestrum::SceneLinkRegistrator::AddLink(engine_, coins_);
         target_ = &s.CreateObject("Target");
         target_->transform().SetPosition({0, 1, 3});
         target_->AddComponent<SharedObject>();
@@ -223,7 +223,7 @@ protected:
         auto& target = target_->AddComponent<Client::Environment::BossTarget>();
         target._physicPartsTemplate = &content_->LoadTemplate("templates/Pieces.template.json");
     }
-    ~BossTargets() override { Kestrum::SceneLinkRegistrator::DelLink(coins_); }
+    ~BossTargets() override { Kestrum::SceneLinkRegistrator::DelLink(engine_, coins_); }
 
     Client::Ui::CoinPartilces* coins_ = nullptr;
     engine::Ref<engine::SceneObject> target_;

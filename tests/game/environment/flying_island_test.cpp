@@ -48,11 +48,11 @@ protected:
         for (int i = 0; i < skins_->GetCount(); ++i) skins_->Get(i).isOpen = i < 2;
         for (Client::PlayerSkinsModel::Slot& slot : skins_->_slotModels) openBefore_.push_back(slot.isOpen);
         for (engine::Polymorphic* link : std::initializer_list<engine::Polymorphic*>{&shared_, &player_, skins_})
-            Kestrum::SceneLinkRegistrator::AddLink(link);
+            Kestrum::SceneLinkRegistrator::AddLink(engine_, link);
     }
     ~IslandLanding() override {
         for (engine::Polymorphic* link : std::initializer_list<engine::Polymorphic*>{&shared_, &player_, skins_})
-            Kestrum::SceneLinkRegistrator::DelLink(link);
+            Kestrum::SceneLinkRegistrator::DelLink(engine_, link);
         for (size_t i = 0; i < openBefore_.size(); ++i) skins_->_slotModels[i].isOpen = openBefore_[i];
     }
 
@@ -67,7 +67,7 @@ protected:
         coins_->_uiCamera = coins_->_mainCamera;
         coins_->_targetPositions = {&camera};
         coins_->_templates = {&content_->LoadTemplate("templates/Coin.template.json")};
-        Kestrum::SceneLinkRegistrator::AddLink(coins_);
+        Kestrum::SceneLinkRegistrator::AddLink(engine_, coins_);
         engine_.Instantiate(
             content_->LoadTemplate("templates/tracks/Track" + std::to_string(level) + ".template.json").root());
         for (const auto& root : engine_.activeScene()->roots()) {
@@ -78,7 +78,7 @@ protected:
         for (int i = 0; i < 10; ++i) engine_.Step(kFrame);
     }
     void TearDown() override {
-        if (coins_) Kestrum::SceneLinkRegistrator::DelLink(coins_);
+        if (coins_) Kestrum::SceneLinkRegistrator::DelLink(engine_, coins_);
     }
 
     // A forced landing: a throw from the rack falls short of the island's distance along the ranges (the rag

@@ -40,11 +40,11 @@ protected:
         skins_._slotModels.emplace_back().isOpen = true;
         skins_._slotModels.emplace_back()._playerSkin = &skin_;
         for (engine::Polymorphic* link : std::initializer_list<engine::Polymorphic*>{&shared_, &player_, &skins_})
-            Kestrum::SceneLinkRegistrator::AddLink(link);
+            Kestrum::SceneLinkRegistrator::AddLink(engine_, link);
     }
     ~IslandParts() override {
         for (engine::Polymorphic* link : std::initializer_list<engine::Polymorphic*>{&shared_, &player_, &skins_})
-            Kestrum::SceneLinkRegistrator::DelLink(link);
+            Kestrum::SceneLinkRegistrator::DelLink(engine_, link);
     }
 
     // An island with `chests` direct children chests (reward 100) and one chest below a child.

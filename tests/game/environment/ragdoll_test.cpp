@@ -41,9 +41,9 @@ protected:
         engine_.Add(std::make_unique<engine::PhysicsWorld>());
         engine_.Add(std::make_unique<engine::FxSystem>());  // the flying islands' chests have effects
         content_ = &engine::InstallContent(engine_, KESTRUM_SOURCE_DIR "/content");
-        Kestrum::SceneLinkRegistrator::AddLink(&shared_);
+        Kestrum::SceneLinkRegistrator::AddLink(engine_, &shared_);
     }
-    ~RagDoll() override { Kestrum::SceneLinkRegistrator::DelLink(&shared_); }
+    ~RagDoll() override { Kestrum::SceneLinkRegistrator::DelLink(engine_, &shared_); }
 
     Boss& StartTrack(int level, int boss) {
         store_->SetInt("boss-spawner.index", boss);

@@ -64,8 +64,26 @@ TEST_F(Swipe, ReactivationClearsTheStateButNotTheGatheredMovement) {
     EXPECT_FLOAT_EQ(swipe_->direction().x, 0.05f);
 }
 
-TEST(SwipeInputPriority, RunsAheadOfDefaultComponents) {
-    EXPECT_EQ(SwipeInput::kCreationPriority, -1000);
+// Reads the swipe in its own frame update, as the ball's steering does.
+class SwipeReader : public engine::Component {
+public:
+    void Update() override { seen = swipe->direction(); }
+    SwipeInput* swipe = nullptr;
+    glm::vec2 seen{-1};
+};
+
+class SwipeInputPriority : public test::GameFixture {};
+
+TEST_F(SwipeInputPriority, RunsAheadOfDefaultComponents) {
+    SwipeReader* reader = nullptr;
+    StartScene("Level", [&](engine::Scene& s) {
+        reader = &s.CreateObject("Reader").AddComponent<SwipeReader>();  // first in the hierarchy
+        reader->swipe = &s.CreateObject("Swipe").AddComponent<SwipeInput>();
+    });
+    Step();
+    reader->swipe->OnDrag({.delta = {108, 0}});
+    Step();
+    EXPECT_FLOAT_EQ(reader->seen.x, 0.1f) << "the reader sees this frame's movement, not the last frame's";
 }
 
 }  // namespace

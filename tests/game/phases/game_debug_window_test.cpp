@@ -120,7 +120,7 @@ TEST_P(DebugLoad, LoadsTheTypedLevelNumber) {
     Step(2);
     EXPECT_EQ(SceneLoads().size(), c.loads ? 2u : 1u);
     EXPECT_EQ(store_->GetInt("level", -100), c.storedLevel);
-    EXPECT_EQ(Client::InitService::levelSystem()->currentIndex(), c.indexAfter);
+    EXPECT_EQ(Client::InitService::levelSystem(engine_)->currentIndex(), c.indexAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DebugLoad,
@@ -157,11 +157,11 @@ class DebugMoney : public DebugWindow, public ::testing::WithParamInterface<Mone
 TEST_P(DebugMoney, ButtonsWriteTheAmountDirectly) {
     const MoneyCase& c = GetParam();
     StartWithWindow(true);
-    Client::InitService::money()->SetAmount(c.start);
+    Client::InitService::money(engine_)->SetAmount(c.start);
     Open();
     for (const auto& click : c.clicks) gui_->Click(click);
     Step();
-    EXPECT_EQ(Client::InitService::money()->amount(), c.expected);
+    EXPECT_EQ(Client::InitService::money(engine_)->amount(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DebugMoney,

@@ -143,12 +143,12 @@ TEST_F(Phases, NextButtonFliesTheRewardAndLoadsTheNextLevel) {
     EXPECT_FALSE(parts_.nextButton->sceneObject().activeSelf());
     EXPECT_EQ(parts_.coins->coinsInFlight().size(), 8u);
     StepSeconds(1.2f);
-    EXPECT_EQ(Client::InitService::money()->amount(), 40);
+    EXPECT_EQ(Client::InitService::money(engine_)->amount(), 40);
     EXPECT_EQ(SceneLoads().back(), "L4") << "loads 1.4 seconds after the click";
     StepSeconds(0.2f);
     EXPECT_EQ(SceneLoads().back(), "L5");
     EXPECT_EQ(store_->GetInt("level"), 4);
-    EXPECT_EQ(Client::InitService::levelSystem()->loadNextCount(), 1);
+    EXPECT_EQ(Client::InitService::levelSystem(engine_)->loadNextCount(), 1);
 }
 
 TEST_F(Phases, RestartReloadsTheSameLevelAndStartsItAgain) {

@@ -61,19 +61,40 @@ protected:
     SpySave spy_{store_->writes};
 };
 
+// A second engine in the process finds nothing set up: its first InitService reads its own store.
+TEST_F(StartUp, EachEngineSetsUpItsOwnServices) {
+    StartFirstScene();
+    InitService::money(engine_)->Add(5);
+
+    engine::Engine other;
+    auto store = std::make_unique<engine::MemorySettingsStore>();
+    store->SetInt("money", 70);
+    other.Add<engine::SettingsStore>(std::move(store));
+    auto scene = std::make_unique<engine::Scene>("Other");
+    scene->CreateObject("Services").AddComponent<InitService>()._levelSystemTemplate = loop_;
+    other.StartScene(std::move(scene));
+
+    ASSERT_NE(InitService::money(other), nullptr);
+    EXPECT_EQ(InitService::money(other)->amount(), 70);
+    EXPECT_EQ(InitService::money(engine_)->amount(), 5);
+    EXPECT_NE(InitService::levelSystem(other), InitService::levelSystem(engine_));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::Money>(other), InitService::money(other));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::Money>(engine_), InitService::money(engine_));
+}
+
 TEST_F(StartUp, FirstRunStartsFromNothing) {
     InitService& services = StartFirstScene();
-    ASSERT_NE(InitService::money(), nullptr);
-    EXPECT_EQ(InitService::money()->amount(), 0);
-    ASSERT_NE(InitService::levelSystem(), nullptr);
-    EXPECT_EQ(InitService::levelSystem()->currentIndex(), 0);
-    EXPECT_EQ(InitService::playerModel()->skinName, "PlayerSkinA");
+    ASSERT_NE(InitService::money(engine_), nullptr);
+    EXPECT_EQ(InitService::money(engine_)->amount(), 0);
+    ASSERT_NE(InitService::levelSystem(engine_), nullptr);
+    EXPECT_EQ(InitService::levelSystem(engine_)->currentIndex(), 0);
+    EXPECT_EQ(InitService::playerModel(engine_)->skinName, "PlayerSkinA");
     EXPECT_EQ(skins_->selected(), &skins_->Get(0));
     EXPECT_TRUE(analytics_->initialized());
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::Money>(), InitService::money());
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::IGameLevel>(), InitService::levelSystem());
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::PlayerModel>(), InitService::playerModel());
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::GameSharedData>(), services.gameSharedData());
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::Money>(engine_), InitService::money(engine_));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::IGameLevel>(engine_), InitService::levelSystem(engine_));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::PlayerModel>(engine_), InitService::playerModel(engine_));
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::GameSharedData>(engine_), services.gameSharedData());
 
     engine_.DeliverFocus(false);
     EXPECT_EQ(store_->GetInt("money", -1), 0);
@@ -94,26 +115,26 @@ TEST_F(StartUp, StartupLoadsTheStoredLevelHalfASecondLater) {
 
 TEST_F(StartUp, LaterScenesKeepTheServicesAndPublishTheirOwnResult) {
     StartFirstScene();
-    Client::Money* money = InitService::money();
-    Client::Services::LevelLoopSystem* loop = InitService::levelSystem();
+    Client::Money* money = InitService::money(engine_);
+    Client::Services::LevelLoopSystem* loop = InitService::levelSystem(engine_);
     store_->SetInt("money", 500);
     store_->SetString("pm", R"({"skinName":"Other"})");
-    InitService::levelSystem()->Reload();
+    InitService::levelSystem(engine_)->Reload();
     Step();
     ASSERT_EQ(engine_.activeScene()->name(), "L1");
-    EXPECT_EQ(InitService::money(), money);
+    EXPECT_EQ(InitService::money(engine_), money);
     EXPECT_EQ(money->amount(), 0);  // not read again
-    EXPECT_EQ(InitService::playerModel()->skinName, "PlayerSkinA");
-    EXPECT_EQ(InitService::levelSystem(), loop);  // kept alive across the load
+    EXPECT_EQ(InitService::playerModel(engine_)->skinName, "PlayerSkinA");
+    EXPECT_EQ(InitService::levelSystem(engine_), loop);  // kept alive across the load
     auto* levelServices = engine_.activeScene()->Find("Services")->GetComponent<InitService>();
     // The first scene's record was withdrawn before this one was published, so this one is found first.
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::GameSharedData>(), levelServices->gameSharedData());
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::GameSharedData>(engine_), levelServices->gameSharedData());
     EXPECT_EQ(std::count(store_->writes.begin(), store_->writes.end(), "load spy"), 1);
 }
 
 TEST_F(StartUp, FocusLossStoresInOrderAndFocusGainDoesNothing) {
     StartFirstScene();
-    InitService::money()->Add(25);
+    InitService::money(engine_)->Add(25);
     store_->writes.clear();
     engine_.DeliverFocus(true);
     EXPECT_TRUE(store_->writes.empty());
@@ -130,14 +151,14 @@ TEST_F(StartUp, UnreadablePlayerRecordFallsBackAndTheRestStillRuns) {
     store_->SetString("pm", R"({"skinName": 7})");
     store_->SetInt("money", -40);  // accepted unchanged
     InitService& services = StartFirstScene();
-    EXPECT_EQ(InitService::playerModel()->skinName, "PlayerSkinA");
+    EXPECT_EQ(InitService::playerModel(engine_)->skinName, "PlayerSkinA");
     EXPECT_EQ(store_->GetString("pm.unreadable"), R"({"skinName": 7})");
     ASSERT_EQ(Problems().size(), 1u);
     EXPECT_NE(Problems()[0].find("\"pm\""), std::string::npos) << Problems()[0];
-    EXPECT_EQ(InitService::money()->amount(), -40);
+    EXPECT_EQ(InitService::money(engine_)->amount(), -40);
     EXPECT_EQ(std::count(store_->writes.begin(), store_->writes.end(), "load spy"), 1);
     EXPECT_TRUE(analytics_->initialized());
-    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::GameSharedData>(), services.gameSharedData());
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Client::GameSharedData>(engine_), services.gameSharedData());
     engine_.DeliverFocus(false);
     EXPECT_EQ(store_->GetString("pm"), R"({"skinName":"PlayerSkinA"})");
     EXPECT_EQ(store_->GetString("pm.unreadable"), R"({"skinName": 7})");
@@ -146,7 +167,7 @@ TEST_F(StartUp, UnreadablePlayerRecordFallsBackAndTheRestStillRuns) {
 TEST_F(StartUp, StoredPlayerRecordIsRestored) {
     store_->SetString("pm", R"({"skinName":"PlayerSkinC"})");
     StartFirstScene();
-    EXPECT_EQ(InitService::playerModel()->skinName, "PlayerSkinC");
+    EXPECT_EQ(InitService::playerModel(engine_)->skinName, "PlayerSkinC");
     EXPECT_TRUE(Problems().empty());
 }
 
@@ -161,7 +182,7 @@ TEST_F(StartUp, FirstSceneCanBeAuthoredAsContent) {
         {"name": "Startup", "components": [{"$type": "SharedObject"}, {"$type": "AppInitStartup"}, {"$type": "PlayerModelConfig"}]}
     ]})");
     engine_.StartScene(content_->BuildScene("Boot"));
-    ASSERT_NE(Client::InitService::levelSystem(), nullptr);
+    ASSERT_NE(Client::InitService::levelSystem(engine_), nullptr);
     EXPECT_EQ(skins_->selected(), &skins_->Get(0));
     StepSeconds(Client::AppInitStartup::kDelay + 0.05f);
     EXPECT_EQ(SceneLoads(), (std::vector<std::string>{"Boot", "L1"}));
@@ -188,7 +209,7 @@ namespace {
 TEST_F(StartUp, PlayerRecordStoredAsANumberIsKeptAsText) {
     store_->SetInt("pm", 0);
     StartFirstScene();
-    EXPECT_EQ(InitService::playerModel()->skinName, "PlayerSkinA");
+    EXPECT_EQ(InitService::playerModel(engine_)->skinName, "PlayerSkinA");
     EXPECT_EQ(store_->GetString("pm.unreadable"), "0");
     EXPECT_EQ(Problems().size(), 1u);
 }

@@ -1,17 +1,54 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
-
 #include <string>
 #include <vector>
 
+#include "engine/content/content_database.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings_store.h"
 #include "game/services/player_skins_model.h"
-#include "game/services/settings_access.h"
 #include "game/services/slots_model.h"
 
 namespace {
+
+// An engine with its settings store in memory and a scratch content folder: the models are loaded into its
+// content, as the game's are, so they store themselves in that engine's store.
+class AssetEngine {
+public:
+    AssetEngine() {
+        auto store = std::make_unique<engine::MemorySettingsStore>();
+        store_ = store.get();
+        engine_.Add<engine::SettingsStore>(std::move(store));
+        std::filesystem::create_directories(root_);
+        content_ = &engine::InstallContent(engine_, root_);
+    }
+    ~AssetEngine() { std::filesystem::remove_all(root_); }
+
+    // A fresh asset of the content type `type` with its construction defaults.
+    template <class T>
+    T& Make(const std::string& type) {
+        const std::string path = type + std::to_string(made_++) + ".asset.json";
+        std::ofstream(root_ / path) << R"({"$type": ")" << type << R"("})";
+        return content_->Load<T>(path);
+    }
+    engine::MemorySettingsStore& store() { return *store_; }
+
+private:
+    static std::filesystem::path ScratchFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::filesystem::path(::testing::TempDir()) /
+               (std::string("kestrum_assets_") + info->test_suite_name() + "_" + info->name());
+    }
+    const std::filesystem::path root_ = ScratchFolder();
+    engine::Engine engine_;
+    engine::MemorySettingsStore* store_ = nullptr;
+    engine::ContentDatabase* content_ = nullptr;
+    int made_ = 0;
+};
 
 using Client::PlayerSkinsModel;
 using Client::SlotsModel;
@@ -26,10 +63,8 @@ protected:
     SkinsModel() {
         engine::log::SetQuiet(true);
         engine::log::ClearProblems();
-        Client::SetSettings(&store_);
         model_._saveKey = "skins";
     }
-    ~SkinsModel() override { Client::SetSettings(nullptr); }
 
     void Slots(const std::vector<SlotSpec>& specs) {
         model_._slotModels.clear();
@@ -48,8 +83,9 @@ protected:
         return out;
     }
 
-    engine::MemorySettingsStore store_;
-    PlayerSkinsModel model_;
+    AssetEngine assets_;
+    engine::MemorySettingsStore& store_ = assets_.store();
+    PlayerSkinsModel& model_ = assets_.Make<PlayerSkinsModel>("PlayerSkinsModel");
 };
 
 struct ProgressCase {
@@ -264,9 +300,9 @@ TEST_F(SkinsModel, SlotPredicates) {
 TEST(SlotsModelStore, OpensFreeSlotsAndRoundTrips) {
     engine::log::SetQuiet(true);
     engine::log::ClearProblems();
-    engine::MemorySettingsStore store;
-    Client::SetSettings(&store);
-    SlotsModel model;
+    AssetEngine assets;
+    engine::MemorySettingsStore& store = assets.store();
+    SlotsModel& model = assets.Make<SlotsModel>("SlotsModel");
     model._saveKey = "slots";
     model._slotModels.resize(3);
     model._slotModels[0].unlockLevel = 0;  // free at any level
@@ -285,7 +321,7 @@ TEST(SlotsModelStore, OpensFreeSlotsAndRoundTrips) {
     model.Save();
     EXPECT_EQ(store.GetString("slots"), R"({"isOpenArray":[true,true,false],"watchRvCount":[0,0,0]})");
 
-    SlotsModel reloaded;
+    SlotsModel& reloaded = assets.Make<SlotsModel>("SlotsModel");
     reloaded._saveKey = "slots";
     reloaded._slotModels.resize(2);
     reloaded.Load();
@@ -298,7 +334,6 @@ TEST(SlotsModelStore, OpensFreeSlotsAndRoundTrips) {
     EXPECT_EQ(reloaded.Get(0).watchRvCount, 0);
     EXPECT_EQ(store.GetString("slots.unreadable"), "not json");
     EXPECT_EQ(engine::log::Problems().size(), 1u);
-    Client::SetSettings(nullptr);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ class CoinCollect : public test::LevelFixture {};
 
 TEST_F(CoinCollect, ArrivingCoinsAreCreditedAndNegativeFlightsAreNot) {
     StartLevel();
-    Client::Money& money = *Client::InitService::money();
+    Client::Money& money = *Client::InitService::money(engine_);
     parts_.coins->Play(CoinPartilces::Space::CameraCanvas, {0, 0, 0}, 30, 3, 0);
     StepSeconds(1.1f);
     EXPECT_EQ(money.amount(), 30);

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(StrikeMeterContent, IsPublishedByTypeDrawsItsFiveZonesAndStopsOnATapAnywhere) {
-    UiArcSpan* meter = Kestrum::SceneLinkRegistrator::GetLink<UiArcSpan>();
+    UiArcSpan* meter = Kestrum::SceneLinkRegistrator::GetLink<UiArcSpan>(engine_);
     ASSERT_NE(meter, nullptr);
     EXPECT_FALSE(meter->sceneObject().activeSelf()) << "hidden until the strike";
     ASSERT_EQ(meter->_ranges.size(), 5u);

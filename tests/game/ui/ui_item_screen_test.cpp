@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PercentLabel,
                                            PercentCase{0.3f, "30 %"}, PercentCase{0.29f, "29 %"},
                                            PercentCase{0.57f, "57 %"}, PercentCase{0.07f, "7 %"},
                                            PercentCase{0.30001f, "31 %"}, PercentCase{0.999f, "100 %"},
-                                           PercentCase{0.0001f, "1 %"}));
+                                           PercentCase{0.0001f, "1 %"}, PercentCase{0.37f, "37 %"},
+                                           PercentCase{0.370001f, "38 %"}));
 
 class ItemScreen : public test::GameFixture {
 protected:

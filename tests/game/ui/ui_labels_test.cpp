@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/ui/ui_feel.h"
 #include "game/ui/ui_labels.h"
 #include "tests/game/level_scene.h"
 
@@ -26,7 +27,7 @@ TEST_F(Labels, LevelLabelShowsTheOneBasedNumberWhenEnabled) {
     StartLevel();
     engine::TextLabel& text = AddLabel<UiLevelLabel>("LevelLabel");
     EXPECT_EQ(text.text, "LEVEL 1");
-    static_cast<Client::IDebugLevelLoader*>(Client::InitService::levelSystem())->LoadLevel(2);
+    static_cast<Client::IDebugLevelLoader*>(Client::InitService::levelSystem(engine_))->LoadLevel(2);
     EXPECT_EQ(text.text, "LEVEL 1") << "written on enabling only";
     text.sceneObject().SetActive(false);
     text.sceneObject().SetActive(true);
@@ -35,7 +36,7 @@ TEST_F(Labels, LevelLabelShowsTheOneBasedNumberWhenEnabled) {
 
 TEST_F(Labels, MoneyLabelFollowsEveryChangeAndCatchesUpWhenEnabledAgain) {
     StartLevel();
-    Client::Money& money = *Client::InitService::money();
+    Client::Money& money = *Client::InitService::money(engine_);
     engine::TextLabel& text = AddLabel<UiMoney>("MoneyLabel");
     Step();
     EXPECT_EQ(text.text, "0");
@@ -49,6 +50,29 @@ TEST_F(Labels, MoneyLabelFollowsEveryChangeAndCatchesUpWhenEnabledAgain) {
     text.sceneObject().SetActive(true);
     Step();
     EXPECT_EQ(text.text, "-25");
+}
+
+TEST_F(Labels, MoneyLabelPunchesWhenCoinsArriveAndSettlesBack) {
+    StartLevel();
+    Client::Money& money = *Client::InitService::money(engine_);
+    engine::TextLabel& text = AddLabel<UiMoney>("MoneyLabel");
+    auto& punch = text.sceneObject().AddComponent<Client::Ui::UiPunch>();
+    punch._scale = 1.5f;
+    punch._seconds = 0.2f;
+    engine::Transform& t = text.transform();
+    Step();
+    EXPECT_EQ(t.localScale(), glm::vec3(1)) << "showing the first amount is no arrival";
+    money.Add(5);
+    StepSeconds(0.1f);
+    EXPECT_GT(t.localScale().x, 1.3f);
+    money.Add(5);  // another coin mid-punch starts it over from the resting size
+    Step(3);
+    EXPECT_LT(t.localScale().x, 1.5f);
+    StepSeconds(0.3f);
+    EXPECT_EQ(t.localScale(), glm::vec3(1));
+    money.Take(3);
+    Step(5);
+    EXPECT_EQ(t.localScale(), glm::vec3(1)) << "spending is no arrival";
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ protected:
         skinsModel_._slotModels[3].unlockRvCount = 3;
         skinsModel_._slotModels[3].unlockMoney = -5;
         skinsModel_.SetSelected(&skinsModel_.Get(0));
-        Kestrum::SceneLinkRegistrator::AddLink(&money_);
+        Kestrum::SceneLinkRegistrator::AddLink(engine_, &money_);
     }
-    ~SkinsPopup() override { Kestrum::SceneLinkRegistrator::DelLink(&money_); }
+    ~SkinsPopup() override { Kestrum::SceneLinkRegistrator::DelLink(engine_, &money_); }
 
     void Open(int32_t money) {
         money_.SetAmount(money);

@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/routine/routine.h"
+#include "engine/ui/graphic.h"
+
+namespace Client::Ui {
+
+// A scale punch: the object swells to `_scale` times its size and settles back over `_seconds`.
+// `_scale` 1 keeps it still (frames that must not move).
+class UiPunch final : public engine::Component {
+public:
+    float _scale = 1.25f;
+    float _seconds = 0.18f;
+
+    static void Reflect(engine::FieldList<UiPunch>& f) {
+        f.Add("_scale", &UiPunch::_scale).Add("_seconds", &UiPunch::_seconds);
+    }
+
+    void OnDisable() override;
+    // A punch under way starts over from the object's resting size.
+    void Punch();
+
+private:
+    engine::Routine Swell();
+
+    engine::RoutineHandle running_;
+    glm::vec3 rest_{1};
+};
+
+// A brief flash of a full-screen graphic: its alpha jumps to `_alpha` and fades to nothing over `_seconds`.
+// While enabled it is published in the scene links, where the game's feedback finds it. `_alpha` 0 keeps it
+// dark.
+class UiFlash final : public engine::Component {
+public:
+    engine::Ref<engine::Graphic> _graphic;
+    float _alpha = 0.55f;
+    float _seconds = 0.22f;
+
+    static void Reflect(engine::FieldList<UiFlash>& f) {
+        f.Add("_graphic", &UiFlash::_graphic).Add("_alpha", &UiFlash::_alpha).Add("_seconds", &UiFlash::_seconds);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Flash();
+
+private:
+    engine::Routine Fade();
+    void SetAlpha(float alpha);
+
+    engine::RoutineHandle running_;
+};
+
+// Confetti over a screen: while enabled, `_count` paper pieces burst up from the bottom edge, tumble and fall
+// for `_lifetime` seconds. Drawn with the screen, so no overlay dims it. `_count` 0 keeps the screen still.
+class UiConfetti final : public engine::Component {
+public:
+    int32_t _count = 70;
+    float _lifetime = 2.6f;
+    float _speed = 2700;    // canvas units a second, upward at the burst
+    float _gravity = 1800;  // canvas units a second squared
+    glm::vec2 _size{22, 34};
+    std::vector<engine::Color> _colors{{1, 0.82f, 0.25f, 1}, {1, 0.37f, 0.64f, 1}, {0.35f, 0.8f, 1, 1}, {0.5f, 0.9f, 0.4f, 1}};
+    uint32_t _seed = 7;  // the pattern is the same every time, apart from the game's random numbers
+
+    static void Reflect(engine::FieldList<UiConfetti>& f) {
+        f.Add("_count", &UiConfetti::_count)
+            .Add("_lifetime", &UiConfetti::_lifetime)
+            .Add("_speed", &UiConfetti::_speed)
+            .Add("_gravity", &UiConfetti::_gravity)
+            .Add("_size", &UiConfetti::_size)
+            .Add("_colors", &UiConfetti::_colors)
+            .Add("_seed", &UiConfetti::_seed);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    size_t pieceCount() const { return pieces_.size(); }
+
+private:
+    struct Piece {
+        engine::Ref<engine::SceneObject> object;
+        glm::vec2 velocity;
+        float spin;  // degrees a second
+    };
+    void Clear();
+
+    std::vector<Piece> pieces_;
+    float age_ = 0;
+};
+
+}  // namespace Client::Ui
