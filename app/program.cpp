@@ -11,6 +11,7 @@
 #include "app/services.h"
 #include "app/stop_signals.h"
 #include "engine/core/log.h"
+#include "engine/report/frame_times.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
 #include "game/autoplay/autopilot.h"
@@ -92,7 +93,7 @@ bool Program::Done() const {
 
 void Program::RunHeadless() {
     while (!Done()) {
-        engine_->Step(options_.dt);
+        engine_->Get<engine::FrameTimes>().Step(*engine_, options_.dt);
         if (window_) window_->Present();
     }
 }
@@ -106,7 +107,7 @@ void Program::RunWindowed() {
         // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
-        engine_->Step(dt);
+        engine_->Get<engine::FrameTimes>().Step(*engine_, dt);
         window_->Present();
         // Where the display offers no vsync, this keeps an idle game from spinning a core.
         std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / kMaxFramesPerSecond));

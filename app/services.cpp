@@ -13,10 +13,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/report/frame_times.h"
 #include "engine/report/run_report.h"
 #include "engine/report/timeline.h"
 #include "engine/settings/sqlite_settings_store.h"
 #include "engine/ui/ui_system.h"
+#include "engine/visual/visuals.h"
 
 namespace app {
 
@@ -32,6 +34,8 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     auto& timeline = engine.Add(std::make_unique<engine::Timeline>(engine.time()));
     report.AddSection("timeline", [&timeline] { return timeline.ReportJson(); });
     report.AddSection("timelineDropped", [&timeline] { return engine::Json(timeline.dropped()); });
+    auto& frameTimes = engine.Add(std::make_unique<engine::FrameTimes>());
+    report.AddSection("frameTimes", [&frameTimes] { return frameTimes.ReportJson(); });
     // Written after the final flush, so it shows what the store holds at exit.
     auto& settings = engine.Get<engine::SettingsStore>();
     report.AddSection("settings", [&settings] { return engine::SettingsToJson(settings); });
@@ -47,16 +51,17 @@ void InstallServices(engine::Engine& engine, const Options& options, engine::Win
     engine::UiSystem& ui = engine::AddScreenInterface(engine);
     ui.resources().sprites().SetRoot(options.content);
     auto& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
-    // Lobbies are about 40 units across: 0.3-unit cells keep the level's load within a frame's budget.
-    auto& navigation = engine.Add(std::make_unique<engine::NavSystem>(engine::NavBuildSettings{.cellSize = 0.3f}));
+    auto& navigation = engine.Add(std::make_unique<engine::NavSystem>(kNavigationSettings));
     engine.Add(std::make_unique<engine::CameraBrain>());
     engine.Add(std::make_unique<engine::FxSystem>());
-    auto& gui = static_cast<engine::ImGuiGui&>(
-        engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>())).gui());
+    engine.Add(std::make_unique<engine::Visuals>());
+    auto& guiPass = engine.Add(std::make_unique<engine::GuiPass>(std::make_unique<engine::ImGuiGui>()));
+    auto& gui = static_cast<engine::ImGuiGui&>(guiPass.gui());
     if (!window) return;
     // Last, so it draws what every other system has prepared this frame.
     auto& renderer = engine.Add(std::make_unique<engine::Renderer>(*window));
-    renderer.SetImGuiSource([&gui] {
+    renderer.SetImGuiSource([&gui, &guiPass] {
+        if (!guiPass.passRan()) return engine::ImGuiFrame{};
         const auto font = gui.fontTexture();
         return engine::ImGuiFrame{gui.drawData(), font.pixels, font.width, font.height};
     });

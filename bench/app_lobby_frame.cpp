@@ -6,13 +6,19 @@
 #include <numbers>
 
 #include "bench/support/allocation_counter.h"
-#include "bench/support/game_session.h"
+#include "bench/support/headless_game.h"
 #include "engine/content/content_database.h"
+#include "engine/ui/ui_lookup.h"
 #include "framework/links/scene_link_registrator.h"
 #include "game/characters/player_character.h"
 #include "game/environment/pick_up_item.h"
 
 namespace {
+
+bench::HeadlessGame& SharedGame() {
+    static bench::HeadlessGame game;  // started once, as the program starts it
+    return game;
+}
 
 constexpr int kItems = 30;
 constexpr int kCreatures = 5;
@@ -21,8 +27,8 @@ constexpr int kCreatures = 5;
 // held and turning so that the character walks a small circle near its start and takes nothing. The finger's
 // moves go straight into the input queue, as a real finger's arrive, so the harness allocates nothing.
 struct WalkingLobby {
-    explicit WalkingLobby(bench::GameSession& game) : game(game) {
-        engine::Engine& e = game.engine;
+    explicit WalkingLobby(bench::HeadlessGame& game) : game(game) {
+        engine::Engine& e = game.engine();
         if (!e.LoadSceneNow("Level1")) throw std::runtime_error("Level1 did not load");
         auto& content = e.Get<engine::ContentDatabase>();
         int items = 0;
@@ -48,14 +54,14 @@ struct WalkingLobby {
     }
     void Frame() {
         angle += 2 * std::numbers::pi_v<float> / 240;
-        game.engine.input().Push(
+        game.engine().input().Push(
             {.type = Type::PointerMove,
              .position = centre + 0.5f * radius * glm::vec2(std::sin(angle), std::cos(angle))});
-        game.engine.Step(1.f / 60);
+        game.engine().Step(1.f / 60);
     }
 
     using Type = engine::InputEvent::Type;
-    bench::GameSession& game;
+    bench::HeadlessGame& game;
     glm::vec2 centre{0};
     float radius = 0;
     float angle = 0;
@@ -63,7 +69,7 @@ struct WalkingLobby {
 };
 
 void BM_LobbyWalkingFrame(benchmark::State& state) {
-    WalkingLobby lobby(bench::SharedGame());
+    WalkingLobby lobby(SharedGame());
     size_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -83,9 +89,9 @@ BENCHMARK(BM_LobbyWalkingFrame)->Unit(benchmark::kMicrosecond);
 
 // One item's frame while its look is steady: the distance to the character and nothing else.
 void BM_ItemDistanceCheck(benchmark::State& state) {
-    WalkingLobby lobby(bench::SharedGame());
+    WalkingLobby lobby(SharedGame());
     Client::Environment::PickUpItem* item = nullptr;
-    for (const auto& root : lobby.game.engine.activeScene()->roots())
+    for (const auto& root : lobby.game.engine().activeScene()->roots())
         for (auto* candidate : root->GetComponentsInChildren<Client::Environment::PickUpItem>())
             if (candidate->transform().position().z > 25) item = candidate;
     if (!item) {

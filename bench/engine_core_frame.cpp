@@ -70,14 +70,6 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Arg(0)->Arg(1);
 
-void BM_EmptySceneFrame(benchmark::State& state) {
-    auto engine = MakeEngine(0, false);
-    for (auto _ : state) engine->Step(1.f / 60);
-    state.counters["frames_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_EmptySceneFrame);
-
 }  // namespace
 
 BENCHMARK_MAIN();

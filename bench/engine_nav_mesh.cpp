@@ -1,6 +1,8 @@
-// Navigation: building a lobby's mesh, re-carving after one obstacle switches off, one agent's relative move.
+// Navigation: building a lobby's mesh with the program's settings (cold, and again from the cache), re-carving
+// after one obstacle switches off, one agent's relative move.
 #include <benchmark/benchmark.h>
 
+#include "app/services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -14,10 +16,9 @@ namespace {
 
 // A 40 x 40 floor strewn with 50 item-sized obstacles, with one agent in a clear spot.
 struct Lobby {
-    Lobby() {
+    explicit Lobby(bool start = true) {
         engine::log::SetQuiet(true);
-        nav = &engine.Add(std::make_unique<engine::NavSystem>());
-        auto scene = std::make_unique<engine::Scene>("Lobby");
+        nav = &engine.Add(std::make_unique<engine::NavSystem>(app::kNavigationSettings));
         auto& floor = scene->CreateObject("Floor").AddComponent<engine::NavSurface>();
         floor.center = {0, -0.5f, 0};
         floor.size = {40, 1, 40};
@@ -31,24 +32,46 @@ struct Lobby {
         auto& character = scene->CreateObject("Character");
         character.transform().SetPosition({0, 0, 0});
         agent = &character.AddComponent<engine::NavAgent>();
+        if (start) Start();
+    }
+    void Start() {
         engine.StartScene(std::move(scene));
         engine.Step(1.f / 60);
     }
+    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>("Lobby");
     engine::Engine engine;
     engine::NavSystem* nav = nullptr;
     std::vector<engine::NavObstacle*> obstacles;
     engine::NavAgent* agent = nullptr;
 };
 
+// A scene's first start: Recast bakes the surfaces, then the obstacles carve (in the first frame).
 void BM_BuildLobbyWithObstacles(benchmark::State& state) {
+    std::unique_ptr<Lobby> lobby;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lobby = std::make_unique<Lobby>(false);
+        state.ResumeTiming();
+        lobby->Start();
+        state.PauseTiming();
+        if (lobby->nav->bakes() != 1 || !lobby->nav->mesh()) state.SkipWithError("the lobby was not baked");
+        lobby.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildLobbyWithObstacles)->Unit(benchmark::kMillisecond);
+
+// The same surfaces built again, as when a level is replayed: the bake comes from the cache.
+void BM_RebuildLobbyFromCache(benchmark::State& state) {
     Lobby lobby;
     for (auto _ : state) {
         lobby.nav->Build(*lobby.engine.activeScene());
         lobby.nav->UpdateObstacles();
         benchmark::DoNotOptimize(lobby.nav->mesh());
     }
+    if (lobby.nav->bakes() != 1) state.SkipWithError("the cache was missed");
 }
-BENCHMARK(BM_BuildLobbyWithObstacles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildLobbyFromCache)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchOneObstacleOff(benchmark::State& state) {
     Lobby lobby;

@@ -9,8 +9,9 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/visual/visuals.h"
 #include "engine/render/window.h"
 
 namespace {
@@ -32,6 +33,7 @@ struct BusyLevel {
     BusyLevel() {
         engine::log::SetQuiet(true);
         engine.Add(std::make_unique<engine::CameraBrain>());
+        engine.Add(std::make_unique<engine::Visuals>());
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
         auto scene = std::make_unique<engine::Scene>("Bench");
         auto& cameraObject = scene->CreateObject("Main Camera");

@@ -1,34 +1,12 @@
 // Invoking an ordered event against boost::signals2 with ordered groups doing the same work, and counting
-// heap allocations per invocation through a replaced global operator new.
+// heap allocations per invocation (every allocator).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <boost/signals2.hpp>
-#include <cstdlib>
 #include <deque>
-#include <new>
 
+#include "bench/support/allocation_counter.h"
 #include "framework/links/orderable_event.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Every allocation goes through malloc here, so the matching deletes free it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -42,8 +20,8 @@ struct Adder {
     void operator()(int& data, EventOptions&) const { data += amount; }
 };
 
-void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/invoke"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+void ReportAllocations(benchmark::State& state, size_t before) {
+    state.counters["allocs/invoke"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
                                                          benchmark::Counter::kAvgIterations);
 }
 
@@ -54,7 +32,7 @@ void BM_OrderableEventInvoke(benchmark::State& state) {
     for (int i = 0; i < handlers; ++i)
         event.Add(OrderableEvent<int>::Action::Bind(adders.emplace_back(Adder{i})), i % kOrders);
     int data = 0;
-    const long before = allocations.load();
+    const size_t before = bench::AllocationCount();
     for (auto _ : state) {
         event.InvokeRef(data);
         benchmark::DoNotOptimize(data);
@@ -67,7 +45,7 @@ void BM_Signals2Invoke(benchmark::State& state) {
     boost::signals2::signal<void(int&), boost::signals2::optional_last_value<void>, int> signal;
     for (int i = 0; i < handlers; ++i) signal.connect(i % kOrders, [i](int& data) { data += i; });
     int data = 0;
-    const long before = allocations.load();
+    const size_t before = bench::AllocationCount();
     for (auto _ : state) {
         signal(data);
         benchmark::DoNotOptimize(data);

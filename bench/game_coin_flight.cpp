@@ -37,16 +37,27 @@ Flight MakeFlight() {
     return f;
 }
 
-// A full list of coins that never land: zero frame time keeps every coin in the air.
+// Frames with a full list of coins in flight, stepped at 60 frames a second. A coin flies for a second, so
+// when the first lands the list is flown out and filled again with the clock stopped.
 void BM_CoinFlightSteadyFrame(benchmark::State& state) {
+    constexpr float kDt = 1 / 60.f;
+    constexpr auto kFull = CoinPartilces::kInitialCapacity;
     Flight f = MakeFlight();
-    f.coins->Play(CoinPartilces::Space::CameraCanvas, {0, 0, 0}, 640,
-                  static_cast<int32_t>(CoinPartilces::kInitialCapacity), 0);
-    f.engine->Step(0);
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) f.engine->Step(0);
+    size_t allocations = 0;
+    for (auto _ : state) {
+        if (f.coins->coinsInFlight().size() < kFull) {
+            state.PauseTiming();
+            while (!f.coins->coinsInFlight().empty()) f.engine->Step(kDt);
+            f.coins->Play(CoinPartilces::Space::CameraCanvas, {0, 0, 0}, 640, static_cast<int32_t>(kFull), 0);
+            f.engine->Step(kDt);
+            state.ResumeTiming();
+        }
+        const size_t before = bench::AllocationCount();
+        f.engine->Step(kDt);
+        allocations += bench::AllocationCount() - before;
+    }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CoinFlightSteadyFrame);
 

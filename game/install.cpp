@@ -1,6 +1,7 @@
 #include "game/install.h"
 
 #include "engine/report/run_report.h"
+#include "game/characters/character_report.h"
 #include "game/phases/debug_mode.h"
 #include "game/phases/level_results.h"
 #include "game/services/init_service.h"
@@ -25,6 +26,7 @@ void Install(engine::Engine& engine, const InstallOptions& options) {
         const auto* levels = InitService::levelSystem(engine);
         return levels ? static_cast<uint64_t>(levels->loadNextCount()) : 0;
     });
+    Characters::AddCharacterSection(engine, report);
 }
 
 }  // namespace Client

@@ -116,6 +116,21 @@ def dot(size=128):
     ])
 
 
+def gear(size=128, teeth=8):
+    c = size / 2
+
+    def outline(x, y):
+        angle = math.atan2(y - c, x - c)
+        tooth = max(-1.0, min(1.0, 3 * math.cos(teeth * angle))) * 0.5 + 0.5  # flat-topped teeth
+        return math.hypot(x - c, y - c) - (c * 0.62 + tooth * c * 0.22)
+
+    return straight([
+        (lambda x, y: outline(x, y - 3), (20, 30, 60, 90)),                          # shadow
+        (outline, (255, 255, 255, 255)),
+        (lambda x, y: circle(x, y, c, c, c * 0.26), (120, 130, 150, 255)),            # hub
+    ])
+
+
 def meter_arc(size=512, inner_share=0.58):
     """A white band for the timing meter's arc; its zones tint it and fill only their wedge of it."""
     c = size / 2
@@ -141,21 +156,6 @@ def meter_arrow(width=64, height=512):
     ])
 
 
-def gear(size=128, teeth=8):
-    c = size / 2
-
-    def outline(x, y):
-        angle = math.atan2(y - c, x - c)
-        tooth = max(-1.0, min(1.0, 3 * math.cos(teeth * angle))) * 0.5 + 0.5  # flat-topped teeth
-        return math.hypot(x - c, y - c) - (c * 0.62 + tooth * c * 0.22)
-
-    return straight([
-        (lambda x, y: outline(x, y - 3), (20, 30, 60, 90)),                          # shadow
-        (outline, (255, 255, 255, 255)),
-        (lambda x, y: circle(x, y, c, c, c * 0.26), (120, 130, 150, 255)),            # hub
-    ])
-
-
 def main(out):
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
@@ -166,11 +166,11 @@ def main(out):
     write_png(out / "button.png", 128, 128, button())
     write_png(out / "joystick_base.png", 256, 256, ring())
     write_png(out / "joystick_handle.png", 128, 128, dot())
+    write_png(out / "gear.png", 128, 128, gear())
     write_png(out / "meter_arc.png", 512, 512, meter_arc())
     write_png(out / "meter_rim.png", 512, 512, meter_arc(inner_share=0.52))
     write_png(out / "meter_face.png", 512, 512, meter_arc(inner_share=0))
     write_png(out / "meter_arrow.png", 64, 512, meter_arrow())
-    write_png(out / "gear.png", 128, 128, gear())
 
 
 if __name__ == "__main__":

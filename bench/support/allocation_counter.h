@@ -1,5 +1,7 @@
 #pragma once
-// Counts heap allocations made through the global operator new, for "no allocation per frame" checks.
+// Counts heap allocations made through malloc, calloc, realloc and the global operator new (which goes
+// through malloc), for "no allocation per frame" checks. Linking this replaces the C allocators' entry points
+// of the whole program, shared libraries included.
 #include <cstddef>
 
 namespace bench {

@@ -17,11 +17,11 @@ Camera* Camera::main(Engine& engine) {
 }
 
 void Camera::OnEnable() {
-    if (auto* brain = engine().Find<CameraBrain>()) brain->Register(*this);
+    Join<CameraBrain>(*this);
 }
 
 void Camera::OnDisable() {
-    if (auto* brain = engine().Find<CameraBrain>()) brain->Unregister(*this);
+    Leave<CameraBrain>(*this);
 }
 
 glm::vec2 Camera::screenSize() const {

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 template <class T>
-void Remove(std::vector<Ref<T>>& list, T& item) {
+void Drop(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.get() == &item || r == nullptr; });
 }
 
@@ -33,21 +33,21 @@ Camera* CameraBrain::mainCamera() const {
     return first;
 }
 
-void CameraBrain::Register(Camera& camera) {
-    Remove(cameras_, camera);
+void CameraBrain::Add(Camera& camera) {
+    Drop(cameras_, camera);
     cameras_.emplace_back(camera);
 }
-void CameraBrain::Unregister(Camera& camera) {
-    Remove(cameras_, camera);
+void CameraBrain::Remove(Camera& camera) {
+    Drop(cameras_, camera);
 }
 
-void CameraBrain::Register(VirtualCamera& camera) {
-    Remove(virtualCameras_, camera);
+void CameraBrain::Add(VirtualCamera& camera) {
+    Drop(virtualCameras_, camera);
     camera.liveSince_ = ++enablings_;
     virtualCameras_.emplace_back(camera);
 }
-void CameraBrain::Unregister(VirtualCamera& camera) {
-    Remove(virtualCameras_, camera);
+void CameraBrain::Remove(VirtualCamera& camera) {
+    Drop(virtualCameras_, camera);
 }
 
 VirtualCamera* CameraBrain::ChooseLive() const {

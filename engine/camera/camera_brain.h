@@ -29,10 +29,10 @@ public:
     void Shake(float amplitude, float seconds);
     bool shaking() const { return shakeElapsed_ < shakeSeconds_; }
 
-    void Register(Camera& camera);
-    void Unregister(Camera& camera);
-    void Register(VirtualCamera& camera);
-    void Unregister(VirtualCamera& camera);
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(VirtualCamera& camera);
+    void Remove(VirtualCamera& camera);
 
 private:
     VirtualCamera* ChooseLive() const;

@@ -11,11 +11,11 @@ KESTRUM_REGISTER(VirtualCamera, Component, "VirtualCamera")
 
 void VirtualCamera::OnEnable() {
     snapNext_ = true;
-    if (auto* brain = engine().Find<CameraBrain>()) brain->Register(*this);
+    Join<CameraBrain>(*this);
 }
 
 void VirtualCamera::OnDisable() {
-    if (auto* brain = engine().Find<CameraBrain>()) brain->Unregister(*this);
+    Leave<CameraBrain>(*this);
 }
 
 void VirtualCamera::UpdatePose(float deltaTime) {

@@ -91,6 +91,7 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
     if (active_) TearDown(*active_);
     active_ = std::move(next);
     active_->engine_ = this;
+    HierarchyChanged();
     for (const auto& root : active_->roots_) {
         root->AttachTo(active_.get());
         root->RefreshActiveInHierarchy();
@@ -113,6 +114,7 @@ void Engine::TearDown(Scene& scene) {
     Retire(roots);
     scene.running_ = false;
     scene.roots_.clear();
+    HierarchyChanged();
 }
 
 void Engine::Retire(const std::vector<SceneObject*>& roots) {
@@ -150,6 +152,7 @@ void Engine::KeepAlive(SceneObject& object) {
     std::unique_ptr<SceneObject> owned = object.scene()->Detach(object);
     persistent_->roots_.push_back(std::move(owned));
     object.AttachTo(persistent_.get());
+    HierarchyChanged();
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
@@ -183,6 +186,7 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, cons
         target->roots_.push_back(std::move(clone));
     ref.AttachTo(target);
     ref.RefreshActiveInHierarchy();
+    HierarchyChanged();
     if (pose)
         ref.transform().SetPositionAndRotation(pose->first, pose->second);
     else
@@ -387,6 +391,7 @@ void Engine::DestroyNow(Component& c) {
     RetireComponents({&c});
     auto& list = c.owner_->components_;
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    HierarchyChanged();
 }
 
 void Engine::DestroyNow(SceneObject& object) {
@@ -398,6 +403,7 @@ void Engine::DestroyNow(SceneObject& object) {
     } else if (object.scene_) {
         object.scene_->Detach(object);  // the returned owner goes out of scope here
     }
+    HierarchyChanged();
 }
 
 }  // namespace engine

@@ -118,6 +118,11 @@ public:
     }
     void ReportFailure(Component& component, const char* step, std::exception_ptr error);
 
+    // Grows whenever an object or component joins or leaves a running scene's trees or an object moves to
+    // another parent, so systems may cache what they found in the trees until it changes.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
+
     // Lifecycle plumbing used by SceneObject and Component.
     void CreateTree(SceneObject& root);
     void ActivationChanged(SceneObject& root, bool nowActive);
@@ -168,6 +173,7 @@ private:
     };
     std::vector<Delayed> delayedDestroys_;
     uint64_t nextOrder_ = 1;
+    uint64_t hierarchyVersion_ = 1;
     bool quit_ = false;
 };
 

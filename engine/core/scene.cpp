@@ -15,6 +15,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
     object->parent_ = nullptr;
     roots_.push_back(std::move(object));
     ref.AttachTo(this);
+    if (engine_) engine_->HierarchyChanged();
     ref.RefreshActiveInHierarchy();
     if (running_ && engine_) engine_->CreateTree(ref);
     return ref;
@@ -52,6 +53,7 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& root) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<SceneObject> out = std::move(*it);
     roots_.erase(it);
+    if (engine_) engine_->HierarchyChanged();
     return out;
 }
 

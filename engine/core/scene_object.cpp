@@ -74,6 +74,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
     ref.AttachTo(scene_);
+    NoteHierarchyChange();
     ref.RefreshActiveInHierarchy();
     ref.transform().SetLocalPosition(ref.transform().localPosition());  // world values now derive from us
     if (Running(scene_)) engine().CreateTree(ref);
@@ -86,6 +87,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     ref.type_ = TypeRegistry::Find(ref);
     if (ref.type_) ref.priority_ = ref.type_->priority;
     components_.push_back(std::move(component));
+    NoteHierarchyChange();
     if (Running(scene_) && activeInHierarchy_) {
         engine().CreateTree(*this);
     }
@@ -106,6 +108,10 @@ void SceneObject::SendMessage(std::string_view message, Object* argument) {
                 handler(c, argument);
         }
     }
+}
+
+void SceneObject::NoteHierarchyChange() {
+    if (scene_ && scene_->engine_) scene_->engine_->HierarchyChanged();
 }
 
 void SceneObject::AttachTo(Scene* scene) {
@@ -137,6 +143,7 @@ void SceneObject::Reparent(SceneObject* newParent) {
         scene_->roots_.push_back(std::move(self));
     AttachTo(targetScene);
     RefreshActiveInHierarchy();
+    NoteHierarchyChange();
     if (Running(scene_) && wasActive != activeInHierarchy_) engine().ActivationChanged(*this, activeInHierarchy_);
 }
 

@@ -124,6 +124,7 @@ private:
         for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
     }
     void Reparent(SceneObject* newParent);
+    void NoteHierarchyChange();
     void AttachTo(Scene* scene);
     void RefreshActiveInHierarchy();
 

@@ -17,4 +17,19 @@ public:
     virtual void SceneStarted(Engine&, Scene&) {}
 };
 
+// How a component joins the engine-wide service that serves it (see docs/systems.md): it calls Join in
+// OnEnable and Leave in OnDisable. The engine disables every component before destroying it, so these two
+// bracket the member's whole time in the system. Without the service (a headless engine has no renderer, a
+// test engine only what the test adds) Join returns nullptr and the member stays inert.
+template <class S, class Member>
+S* Join(Member& member) {
+    S* system = member.engine().template Find<S>();
+    if (system) system->Add(member);
+    return system;
+}
+template <class S, class Member>
+void Leave(Member& member) {
+    if (S* system = member.engine().template Find<S>()) system->Remove(member);
+}
+
 }  // namespace engine

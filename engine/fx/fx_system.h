@@ -13,6 +13,9 @@ class FxSystem : public System {
 public:
     void AfterLateUpdate(Engine& engine) override;
 
+    // Every effect enabled, as a renderer draws them; an entry may be absent once its effect is gone.
+    const std::vector<Ref<ParticleEffect>>& effects() const { return effects_; }
+
     void Add(ParticleEffect& effect);
     void Remove(ParticleEffect& effect);
 

@@ -105,12 +105,12 @@ void ParticleEffect::Spawn(int count, Random& random) {
 }
 
 void ParticleEffect::OnEnable() {
-    engine().Get<FxSystem>().Add(*this);
+    Join<FxSystem>(*this);
     if (playOnAwake) Play();
 }
 
 void ParticleEffect::OnDisable() {
-    if (auto* system = engine().Find<FxSystem>()) system->Remove(*this);
+    Leave<FxSystem>(*this);
 }
 
 KESTRUM_REGISTER(ParticleEffect, Component, "ParticleEffect")

@@ -7,27 +7,25 @@
 namespace engine {
 
 void GuiPass::Add(Component& drawer) {
-    if (!dynamic_cast<IGuiDrawer*>(&drawer)) return;
-    if (std::find(drawers_.begin(), drawers_.end(), Ref<Component>(drawer)) == drawers_.end())
-        drawers_.emplace_back(drawer);
+    auto* gui = dynamic_cast<IGuiDrawer*>(&drawer);
+    if (!gui) return;
+    if (std::none_of(drawers_.begin(), drawers_.end(), [&](const Drawer& d) { return d.component == &drawer; }))
+        drawers_.push_back({&drawer, gui});
 }
 
-void GuiPass::Collect(const SceneObject& object) {
-    for (const auto& c : object.components()) Add(*c);
-    for (const auto& child : object.children()) Collect(*child);
-}
-
-void GuiPass::SceneStarted(Engine&, Scene& scene) {
-    std::erase_if(drawers_, [](const Ref<Component>& d) { return d == nullptr; });
-    for (const auto& root : scene.roots()) Collect(*root);
+void GuiPass::Remove(Component& drawer) {
+    std::erase_if(drawers_, [&](const Drawer& d) { return d.component == &drawer; });
 }
 
 void GuiPass::Render(Engine& engine) {
+    passRan_ = !drawers_.empty();
+    if (!passRan_) return;
     gui_->BeginPass(engine);
+    // A drawer may close itself (and leave) while it draws: walk by index over a copy of each entry.
     for (size_t i = 0; i < drawers_.size(); ++i) {
-        Component* c = drawers_[i].get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        engine.Guard(*c, "OnGui", [&] { dynamic_cast<IGuiDrawer&>(*c).OnGui(*gui_); });
+        const Drawer d = drawers_[i];
+        if (!d.component->isActiveAndEnabled()) continue;
+        engine.Guard(*d.component, "OnGui", [&] { d.gui->OnGui(*gui_); });
     }
     gui_->EndPass();
 }

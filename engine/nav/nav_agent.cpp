@@ -138,13 +138,13 @@ void NavAgent::FollowPath(float deltaTime) {
 }
 
 void NavAgent::OnEnable() {
-    SystemOf(*this).Add(*this);
     located_ = false;
+    if (!Join<NavSystem>(*this)) return;
     if (Locate()) Place(point_);
 }
 
 void NavAgent::OnDisable() {
-    if (auto* system = engine().Find<NavSystem>()) system->Remove(*this);
+    Leave<NavSystem>(*this);
     corners_.clear();
     located_ = false;
 }

@@ -1,6 +1,9 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
@@ -13,6 +16,9 @@
 #include "engine/core/log.h"
 
 namespace engine {
+
+static_assert(sizeof(NavPolygonId) >= sizeof(dtPolyRef) && sizeof(NavObstacleId) >= sizeof(dtObstacleRef));
+
 namespace {
 
 constexpr int kExpectedLayersPerTile = 4;
@@ -70,28 +76,41 @@ int Log2(int v) {
 
 }  // namespace
 
+struct NavBake {
+    dtTileCacheParams tileCache{};
+    dtNavMeshParams navMesh{};
+    int tilesX = 0, tilesZ = 0;
+    std::vector<std::vector<unsigned char>> layers;  // tile cache layers as dtBuildTileCacheLayer made them
+};
+
 struct NavMesh::Parts {
     StoreAsIs compressor;
     MarkWalkable process;
     dtTileCacheAlloc allocator;
-    rcContext context{false};
+    dtQueryFilter filter;
+    dtNavMesh* navMesh = nullptr;
+    dtTileCache* tileCache = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    float agentRadius = 0;
+
+    ~Parts() {
+        dtFreeNavMeshQuery(query);
+        dtFreeTileCache(tileCache);
+        dtFreeNavMesh(navMesh);
+    }
 };
 
 NavMesh::NavMesh() : parts_(std::make_unique<Parts>()) {
-    filter_.setIncludeFlags(kWalkableFlag);
+    parts_->filter.setIncludeFlags(kWalkableFlag);
 }
 
-NavMesh::~NavMesh() {
-    dtFreeNavMeshQuery(query_);
-    dtFreeTileCache(tileCache_);
-    dtFreeNavMesh(navMesh_);
-}
+NavMesh::~NavMesh() = default;
 
 namespace {
 
 // Voxelises one tile (with a border wide enough for erosion) into tile cache layers.
-bool BuildTileLayers(rcContext& ctx, dtTileCache& cache, dtTileCacheCompressor& compressor,
-                     const NavGeometry& geometry, const std::vector<float>& vertices,
+bool BuildTileLayers(rcContext& ctx, std::vector<std::vector<unsigned char>>& out,
+                     dtTileCacheCompressor& compressor, const NavGeometry& geometry, const std::vector<float>& vertices,
                      const std::vector<unsigned char>& areas, const std::vector<Bounds>& triangleBounds,
                      const rcConfig& base, int tx, int ty) {
     rcConfig cfg = base;
@@ -150,9 +169,9 @@ bool BuildTileLayers(rcContext& ctx, dtTileCache& cache, dtTileCacheCompressor& 
         unsigned char* data = nullptr;
         int size = 0;
         ok = dtStatusSucceed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
-                                                   layer.cons, &data, &size)) &&
-             dtStatusSucceed(cache.addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
-        if (!ok) dtFree(data);
+                                                   layer.cons, &data, &size));
+        if (ok) out.emplace_back(data, data + size);
+        dtFree(data);
     }
     rcFreeHeightfieldLayerSet(layers);
     rcFreeCompactHeightfield(compact);
@@ -162,7 +181,12 @@ bool BuildTileLayers(rcContext& ctx, dtTileCache& cache, dtTileCacheCompressor& 
 
 }  // namespace
 
-std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& s) {
+std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    const std::shared_ptr<const NavBake> bake = Bake(geometry, settings);
+    return bake ? Create(*bake) : nullptr;
+}
+
+std::shared_ptr<const NavBake> NavMesh::Bake(const NavGeometry& geometry, const NavBuildSettings& s) {
     const size_t triangleCount = geometry.triangles.size() / 3;
     const float cosSlope = std::cos(glm::radians(s.maxSlopeDegrees));
     std::vector<float> vertices;
@@ -219,9 +243,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
     const int tilesX = (gridWidth + cfg.tileSize - 1) / cfg.tileSize;
     const int tilesZ = (gridHeight + cfg.tileSize - 1) / cfg.tileSize;
 
-    std::unique_ptr<NavMesh> mesh(new NavMesh());
-    mesh->agentRadius_ = s.agentRadius;
-    dtTileCacheParams tcp{};
+    auto bake = std::make_shared<NavBake>();
+    bake->tilesX = tilesX;
+    bake->tilesZ = tilesZ;
+    dtTileCacheParams& tcp = bake->tileCache;
     std::copy_n(cfg.bmin, 3, tcp.orig);
     tcp.cs = cfg.cs;
     tcp.ch = cfg.ch;
@@ -235,65 +260,84 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
     tcp.maxObstacles = s.maxObstacles;
 
     const int tileBits = std::min(Log2(NextPowerOfTwo(tcp.maxTiles)), 14);
-    dtNavMeshParams params{};
+    dtNavMeshParams& params = bake->navMesh;
     std::copy_n(cfg.bmin, 3, params.orig);
     params.tileWidth = cfg.tileSize * cfg.cs;
     params.tileHeight = cfg.tileSize * cfg.cs;
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
 
-    Parts& parts = *mesh->parts_;
-    mesh->tileCache_ = dtAllocTileCache();
-    mesh->navMesh_ = dtAllocNavMesh();
-    mesh->query_ = dtAllocNavMeshQuery();
-    if (!mesh->tileCache_ || !mesh->navMesh_ || !mesh->query_ ||
-        dtStatusFailed(mesh->tileCache_->init(&tcp, &parts.allocator, &parts.compressor, &parts.process)) ||
-        dtStatusFailed(mesh->navMesh_->init(&params)) ||
-        dtStatusFailed(mesh->query_->init(mesh->navMesh_, kMaxPathPolygons * 8))) {
-        log::Error("navigation: could not set up a mesh of {} x {} tiles", tilesX, tilesZ);
-        return nullptr;
-    }
+    rcContext context(false);
+    StoreAsIs compressor;
     for (int ty = 0; ty < tilesZ; ++ty)
         for (int tx = 0; tx < tilesX; ++tx)
-            if (!BuildTileLayers(parts.context, *mesh->tileCache_, parts.compressor, geometry, vertices,
-                                 areas, triangleBounds, cfg, tx, ty)) {
+            if (!BuildTileLayers(context, bake->layers, compressor, geometry, vertices, areas, triangleBounds,
+                                 cfg, tx, ty)) {
                 log::Error("navigation: building tile ({}, {}) failed", tx, ty);
                 return nullptr;
             }
-    for (int ty = 0; ty < tilesZ; ++ty)
-        for (int tx = 0; tx < tilesX; ++tx) mesh->tileCache_->buildNavMeshTilesAt(tx, ty, mesh->navMesh_);
+    return bake;
+}
+
+std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
+    std::unique_ptr<NavMesh> mesh(new NavMesh());
+    Parts& parts = *mesh->parts_;
+    parts.agentRadius = bake.tileCache.walkableRadius;
+    parts.tileCache = dtAllocTileCache();
+    parts.navMesh = dtAllocNavMesh();
+    parts.query = dtAllocNavMeshQuery();
+    if (!parts.tileCache || !parts.navMesh || !parts.query ||
+        dtStatusFailed(parts.tileCache->init(&bake.tileCache, &parts.allocator, &parts.compressor, &parts.process)) ||
+        dtStatusFailed(parts.navMesh->init(&bake.navMesh)) ||
+        dtStatusFailed(parts.query->init(parts.navMesh, kMaxPathPolygons * 8))) {
+        log::Error("navigation: could not set up a mesh of {} x {} tiles", bake.tilesX, bake.tilesZ);
+        return nullptr;
+    }
+    for (const std::vector<unsigned char>& layer : bake.layers) {
+        // The tile cache owns and frees its copy.
+        auto* data = static_cast<unsigned char*>(dtAlloc(int(layer.size()), DT_ALLOC_PERM));
+        std::copy(layer.begin(), layer.end(), data);
+        if (dtStatusFailed(
+                parts.tileCache->addTile(data, int(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            dtFree(data);
+            log::Error("navigation: a baked tile does not fit the mesh");
+            return nullptr;
+        }
+    }
+    for (int ty = 0; ty < bake.tilesZ; ++ty)
+        for (int tx = 0; tx < bake.tilesX; ++tx) parts.tileCache->buildNavMeshTilesAt(tx, ty, parts.navMesh);
     return mesh;
 }
 
-dtObstacleRef NavMesh::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians) {
+NavObstacleId NavMesh::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians) {
     if (queuedRequests_ >= kRequestsPerFlush) Update();
     dtObstacleRef ref = 0;
-    const glm::vec3 widened = halfExtents + glm::vec3(agentRadius_, 0, agentRadius_);
-    if (dtStatusFailed(tileCache_->addBoxObstacle(&center.x, &widened.x, yawRadians, &ref))) {
+    const glm::vec3 widened = halfExtents + glm::vec3(parts_->agentRadius, 0, parts_->agentRadius);
+    if (dtStatusFailed(parts_->tileCache->addBoxObstacle(&center.x, &widened.x, yawRadians, &ref))) {
         log::Warning("navigation: too many obstacles (at most {}); one is ignored",
-                     tileCache_->getParams()->maxObstacles);
+                     parts_->tileCache->getParams()->maxObstacles);
         return 0;
     }
     ++queuedRequests_;
     return ref;
 }
 
-dtObstacleRef NavMesh::AddCylinder(const glm::vec3& bottomCenter, float radius, float height) {
+NavObstacleId NavMesh::AddCylinder(const glm::vec3& bottomCenter, float radius, float height) {
     if (queuedRequests_ >= kRequestsPerFlush) Update();
     dtObstacleRef ref = 0;
-    if (dtStatusFailed(tileCache_->addObstacle(&bottomCenter.x, radius + agentRadius_, height, &ref))) {
+    if (dtStatusFailed(parts_->tileCache->addObstacle(&bottomCenter.x, radius + parts_->agentRadius, height, &ref))) {
         log::Warning("navigation: too many obstacles (at most {}); one is ignored",
-                     tileCache_->getParams()->maxObstacles);
+                     parts_->tileCache->getParams()->maxObstacles);
         return 0;
     }
     ++queuedRequests_;
     return ref;
 }
 
-void NavMesh::Remove(dtObstacleRef obstacle) {
+void NavMesh::Remove(NavObstacleId obstacle) {
     if (!obstacle) return;
     if (queuedRequests_ >= kRequestsPerFlush) Update();
-    if (dtStatusSucceed(tileCache_->removeObstacle(obstacle))) ++queuedRequests_;
+    if (dtStatusSucceed(parts_->tileCache->removeObstacle(obstacle))) ++queuedRequests_;
 }
 
 bool NavMesh::Update() {
@@ -301,18 +345,22 @@ bool NavMesh::Update() {
     queuedRequests_ = 0;
     bool upToDate = false;
     while (!upToDate)
-        if (dtStatusFailed(tileCache_->update(0, navMesh_, &upToDate))) {
+        if (dtStatusFailed(parts_->tileCache->update(0, parts_->navMesh, &upToDate))) {
             log::Error("navigation: rebuilding a tile after an obstacle change failed");
             break;
         }
     return true;
 }
 
+bool NavMesh::IsValid(NavPolygonId polygon) const {
+    return polygon && parts_->navMesh->isValidPolyRef(dtPolyRef(polygon));
+}
+
 bool NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, NavPoint& out) const {
     dtPolyRef polygon = 0;
     glm::vec3 nearest;
     if (dtStatusFailed(
-            query_->findNearestPoly(&position.x, &halfExtents.x, &filter_, &polygon, &nearest.x)) ||
+            parts_->query->findNearestPoly(&position.x, &halfExtents.x, &parts_->filter, &polygon, &nearest.x)) ||
         !polygon)
         return false;
     out = {polygon, nearest};
@@ -323,30 +371,30 @@ NavPoint NavMesh::MoveAlong(const NavPoint& from, const glm::vec3& target) const
     dtPolyRef visited[16];
     int visitedCount = 0;
     NavPoint to = from;
-    if (dtStatusFailed(query_->moveAlongSurface(from.polygon, &from.position.x, &target.x, &filter_,
+    if (dtStatusFailed(parts_->query->moveAlongSurface(from.polygon, &from.position.x, &target.x, &parts_->filter,
                                                 &to.position.x, visited, &visitedCount, 16)) ||
         visitedCount == 0)
         return from;
     to.polygon = visited[visitedCount - 1];
     float height = to.position.y;
-    if (dtStatusSucceed(query_->getPolyHeight(to.polygon, &to.position.x, &height))) to.position.y = height;
+    if (dtStatusSucceed(parts_->query->getPolyHeight(to.polygon, &to.position.x, &height))) to.position.y = height;
     return to;
 }
 
 bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const {
     dtPolyRef path[kMaxPathPolygons];
     int pathCount = 0;
-    if (dtStatusFailed(query_->findPath(from.polygon, target.polygon, &from.position.x, &target.position.x,
-                                        &filter_, path, &pathCount, kMaxPathPolygons)) ||
+    if (dtStatusFailed(parts_->query->findPath(from.polygon, target.polygon, &from.position.x, &target.position.x,
+                                        &parts_->filter, path, &pathCount, kMaxPathPolygons)) ||
         pathCount == 0)
         return false;
     // A partial path ends in the reachable polygon nearest the target.
     glm::vec3 end = target.position;
     if (path[pathCount - 1] != target.polygon)
-        query_->closestPointOnPoly(path[pathCount - 1], &target.position.x, &end.x, nullptr);
+        parts_->query->closestPointOnPoly(path[pathCount - 1], &target.position.x, &end.x, nullptr);
     float points[kMaxCorners * 3];
     int count = 0;
-    if (dtStatusFailed(query_->findStraightPath(&from.position.x, &end.x, path, pathCount, points, nullptr,
+    if (dtStatusFailed(parts_->query->findStraightPath(&from.position.x, &end.x, path, pathCount, points, nullptr,
                                                 nullptr, &count, kMaxCorners)))
         return false;
     corners.clear();
@@ -358,7 +406,7 @@ std::vector<DebugLine> NavMesh::DebugLines() const {
     constexpr Color kBoundary{0.1f, 0.9f, 0.3f, 1};
     constexpr Color kInner{0.1f, 0.5f, 0.9f, 0.5f};
     std::vector<DebugLine> lines;
-    const dtNavMesh& mesh = *navMesh_;
+    const dtNavMesh& mesh = *parts_->navMesh;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);
         if (!tile->header) continue;

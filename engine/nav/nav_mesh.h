@@ -1,7 +1,4 @@
 #pragma once
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-#include <DetourTileCache.h>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -22,32 +19,47 @@ struct NavBuildSettings {
     float maxSlopeDegrees = 45.0f;
     int tileCells = 32;
     int maxObstacles = 1024;
+
+    bool operator==(const NavBuildSettings&) const = default;
 };
 
 // Solid geometry in world space; agents walk on the faces that are flat enough, whichever way they wind.
 struct NavGeometry {
     std::vector<glm::vec3> vertices;
     std::vector<int> triangles;  // three vertex indices per triangle
+
+    bool operator==(const NavGeometry&) const = default;
 };
+
+// A polygon of a navigation mesh (0: none), and an obstacle carved into one (0: none).
+using NavPolygonId = uint64_t;
+using NavObstacleId = uint32_t;
 
 // A point on the mesh: the polygon it lies in and the position.
 struct NavPoint {
-    dtPolyRef polygon = 0;
+    NavPolygonId polygon = 0;
     glm::vec3 position{0};
 };
+
+// The voxel layers Recast makes of some geometry: the costly part of a mesh, immutable once baked, so
+// meshes of the same surfaces and settings can share it.
+struct NavBake;
 
 // A tiled navigation mesh whose tiles are rebuilt from cached voxel layers when obstacles carve into them.
 class NavMesh {
 public:
     // Nullptr (with the reason logged) when the geometry has no walkable triangle or Recast fails.
+    static std::shared_ptr<const NavBake> Bake(const NavGeometry& geometry, const NavBuildSettings& settings);
+    // A fresh, uncarved mesh of baked layers; nullptr (logged) when Detour cannot set it up.
+    static std::unique_ptr<NavMesh> Create(const NavBake& bake);
     static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavBuildSettings& settings);
     ~NavMesh();
 
     // Obstacles carve at the next Update, widened by the agents' radius as the walkable area is; an id of 0
     // means the cache is full (logged).
-    dtObstacleRef AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians);
-    dtObstacleRef AddCylinder(const glm::vec3& bottomCenter, float radius, float height);
-    void Remove(dtObstacleRef obstacle);
+    NavObstacleId AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians);
+    NavObstacleId AddCylinder(const glm::vec3& bottomCenter, float radius, float height);
+    void Remove(NavObstacleId obstacle);
     // Rebuilds every tile touched by obstacle changes; true when any tile changed.
     bool Update();
 
@@ -57,7 +69,7 @@ public:
     NavPoint MoveAlong(const NavPoint& from, const glm::vec3& target) const;
     // Corner points from `from` to `target` (or to the nearest reachable point); false when no path exists.
     bool FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const;
-    bool IsValid(dtPolyRef polygon) const { return polygon && navMesh_->isValidPolyRef(polygon); }
+    bool IsValid(NavPolygonId polygon) const;
 
     // Polygon edges: boundary edges in one colour, inner edges in another.
     std::vector<DebugLine> DebugLines() const;
@@ -67,12 +79,7 @@ private:
     NavMesh();
 
     std::unique_ptr<Parts> parts_;
-    dtNavMesh* navMesh_ = nullptr;
-    dtTileCache* tileCache_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
-    dtQueryFilter filter_;
     int queuedRequests_ = 0;
-    float agentRadius_ = 0;
 };
 
 }  // namespace engine

@@ -25,11 +25,11 @@ NavObstacleFootprint NavObstacle::footprint() const {
 }
 
 void NavObstacle::OnEnable() {
-    engine().Get<NavSystem>().Add(*this);
+    Join<NavSystem>(*this);
 }
 
 void NavObstacle::OnDisable() {
-    if (auto* system = engine().Find<NavSystem>()) system->Remove(*this);
+    Leave<NavSystem>(*this);
 }
 
 KESTRUM_REGISTER(NavObstacle, Component, "NavObstacle")

@@ -10,19 +10,25 @@
 namespace engine {
 
 void NavSystem::Build(Scene& scene) {
-    NavGeometry geometry;
-    NavBuildSettings settings = settings_;
+    geometry_ = {};
+    sceneSettings_ = settings_;
     bool anyAgent = false;
+    auto shapeFor = [&](const NavAgent& agent) {
+        sceneSettings_.agentRadius = anyAgent ? std::max(sceneSettings_.agentRadius, agent.radius) : agent.radius;
+        sceneSettings_.agentHeight = anyAgent ? std::max(sceneSettings_.agentHeight, agent.height) : agent.height;
+        anyAgent = true;
+    };
     for (const auto& root : scene.roots()) {
         for (NavSurface* surface : root->GetComponentsInChildren<NavSurface>())
-            if (surface->enabled()) surface->AppendTo(geometry);
-        for (NavAgent* agent : root->GetComponentsInChildren<NavAgent>(true)) {
-            settings.agentRadius = anyAgent ? std::max(settings.agentRadius, agent->radius) : agent->radius;
-            settings.agentHeight = anyAgent ? std::max(settings.agentHeight, agent->height) : agent->height;
-            anyAgent = true;
-        }
+            if (surface->enabled()) surface->AppendTo(geometry_);
+        for (NavAgent* agent : root->GetComponentsInChildren<NavAgent>(true)) shapeFor(*agent);
     }
-    mesh_ = geometry.triangles.empty() ? nullptr : NavMesh::Build(geometry, settings);
+    // Agents kept alive across scene loads walk the new scene too.
+    for (const Ref<NavAgent>& agent : agents_)
+        if (agent) shapeFor(*agent);
+    mesh_.reset();
+    meshMade_ = false;
+    if (anyAgent) MakeMesh();
     ++generation_;
     // The new mesh carries no carving yet: every live obstacle is carved again at the next update.
     std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
@@ -30,6 +36,19 @@ void NavSystem::Build(Scene& scene) {
         entry.carved = 0;
         entry.placed = false;
     }
+}
+
+void NavSystem::MakeMesh() {
+    meshMade_ = true;
+    if (geometry_.triangles.empty()) return;
+    auto same = [&](const Baked& b) { return b.settings == sceneSettings_ && b.geometry == geometry_; };
+    auto found = std::find_if(baked_.begin(), baked_.end(), same);
+    if (found == baked_.end()) {
+        ++bakes_;
+        baked_.push_back({geometry_, sceneSettings_, NavMesh::Bake(geometry_, sceneSettings_)});
+        found = baked_.end() - 1;
+    }
+    mesh_ = found->bake ? NavMesh::Create(*found->bake) : nullptr;
 }
 
 void NavSystem::Carve(PlacedObstacle& entry) {
@@ -73,6 +92,13 @@ std::vector<DebugLine> NavSystem::DebugLines() const {
 
 void NavSystem::Add(NavAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.emplace_back(agent);
+    if (!meshMade_) {
+        // The scene's first agent came after it started: its size shapes the mesh.
+        sceneSettings_.agentRadius = agent.radius;
+        sceneSettings_.agentHeight = agent.height;
+        MakeMesh();
+        ++generation_;
+    }
 }
 
 void NavSystem::Remove(NavAgent& agent) {

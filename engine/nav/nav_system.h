@@ -11,8 +11,10 @@ namespace engine {
 
 class NavAgent;
 
-// Builds the navigation mesh of each scene from its NavSurface boxes when it starts, carves the enabled
-// obstacles at the start of every frame and walks the agents' paths.
+// Gives each scene the navigation mesh of its NavSurface boxes, carves the enabled obstacles at the start
+// of every frame and walks the agents' paths. A scene gets a mesh only once something in it navigates: an
+// agent when the scene starts, or the first agent enabled later. Baked surfaces are kept by their geometry
+// and build settings, so a scene built again from the same surfaces reuses them and Recast runs once.
 class NavSystem : public System {
 public:
     explicit NavSystem(NavBuildSettings settings = {}) : settings_(settings) {}
@@ -21,12 +23,15 @@ public:
     void AfterInput(Engine&) override { UpdateObstacles(); }
     void Physics(Engine& engine) override;
 
-    // The agents' largest radius and height in the scene (or the settings' when it has none) shape the mesh.
+    // Reads the scene's surfaces and builds its mesh when the scene has an agent. The agents' largest radius
+    // and height in the scene (or the settings' when it has none) shape the mesh.
     void Build(Scene& scene);
     // Carves added or moved obstacles and frees the mesh under removed ones.
     void UpdateObstacles();
 
     NavMesh* mesh() const { return mesh_.get(); }
+    // How many times Recast has baked surfaces (a cache miss) since the system was made.
+    uint64_t bakes() const { return bakes_; }
     // Grows whenever the mesh is rebuilt or carved, which invalidates mesh points and paths.
     uint64_t generation() const { return generation_; }
     std::vector<DebugLine> DebugLines() const;
@@ -40,14 +45,26 @@ private:
     struct PlacedObstacle {
         Ref<NavObstacle> owner;
         const NavObstacle* identity = nullptr;  // compared only, never used: the owner may be gone
-        dtObstacleRef carved = 0;
+        NavObstacleId carved = 0;
         NavObstacleFootprint footprint;
         bool placed = false;
         bool removed = false;
     };
+    struct Baked {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        std::shared_ptr<const NavBake> bake;  // null: nothing walkable there
+    };
     void Carve(PlacedObstacle& entry);
+    // Makes the mesh of the surfaces read last, from the cache when they were baked before.
+    void MakeMesh();
 
     NavBuildSettings settings_;
+    NavGeometry geometry_;        // the surfaces of the running scene
+    NavBuildSettings sceneSettings_;
+    bool meshMade_ = false;       // for the running scene
+    std::vector<Baked> baked_;
+    uint64_t bakes_ = 0;
     std::unique_ptr<NavMesh> mesh_;
     uint64_t generation_ = 1;
     std::vector<Ref<NavAgent>> agents_;

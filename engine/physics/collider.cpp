@@ -10,10 +10,6 @@
 
 namespace engine {
 
-Collider::~Collider() {
-    if (world_) world_->Remove(*this);
-}
-
 void Collider::SetTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
@@ -25,16 +21,15 @@ PhysicsBody* Collider::attachedBody() const {
 }
 
 void Collider::OnEnable() {
-    world_ = JoinPhysics(*this);
+    Join<PhysicsWorld>(*this);
 }
 
 void Collider::OnDisable() {
-    if (world_) world_->Remove(*this);
-    world_ = nullptr;
+    Leave<PhysicsWorld>(*this);
 }
 
 void Collider::ShapeChanged() {
-    if (world_) world_->ColliderChanged(*this);
+    if (state_) engine().Get<PhysicsWorld>().ColliderChanged(*this);  // joined: the world set state_
 }
 
 KESTRUM_REGISTER(Collider, Component, "Collider")

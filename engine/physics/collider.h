@@ -5,9 +5,9 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
-class btCollisionShape;
-
 namespace engine {
+
+struct CollisionShape;
 
 class PhysicsBody;
 class PhysicsWorld;
@@ -18,8 +18,6 @@ struct ColliderState;
 // moves it. A trigger reports overlaps and pushes nothing.
 class Collider : public Component {
 public:
-    ~Collider() override;
-
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
     // The body this collider moves with as of the last physics step; nullptr for a static collider.
@@ -32,7 +30,7 @@ public:
 
     // The shape in the collider's own frame, with `scale` applied, centred on the origin (the centre offset
     // is applied by the world); nullptr, with a warning, when the authored values make no shape.
-    virtual std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const = 0;
+    virtual std::unique_ptr<CollisionShape> MakeShape(const glm::vec3& scale) const = 0;
     virtual glm::vec3 shapeCenter() const { return glm::vec3(0); }
 
 protected:
@@ -43,7 +41,6 @@ private:
     friend class PhysicsWorld;
 
     bool isTrigger_ = false;
-    PhysicsWorld* world_ = nullptr;
     ColliderState* state_ = nullptr;
 };
 

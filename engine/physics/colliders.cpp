@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/world_state.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,11 @@ float MaxAbs(float a, float b) {
     return std::max(std::abs(a), std::abs(b));
 }
 
-std::unique_ptr<btCollisionShape> NoShape(const Collider& c, const char* why) {
+std::unique_ptr<CollisionShape> Made(std::unique_ptr<btCollisionShape> shape) {
+    return std::make_unique<CollisionShape>(CollisionShape{std::move(shape)});
+}
+
+std::unique_ptr<CollisionShape> NoShape(const Collider& c, const char* why) {
     log::Warning("{} on '{}' makes no shape: {}", c.TypeName(), c.sceneObject().path(), why);
     return nullptr;
 }
@@ -41,10 +46,10 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& scale) const {
+std::unique_ptr<CollisionShape> BoxCollider::MakeShape(const glm::vec3& scale) const {
     const glm::vec3 half = glm::abs(size_ * scale) * 0.5f;
     if (!Finite(half)) return NoShape(*this, "its size is not a finite number");
-    return std::make_unique<btBoxShape>(ToBullet(half));
+    return Made(std::make_unique<btBoxShape>(ToBullet(half)));
 }
 
 void SphereCollider::SetCenter(const glm::vec3& center) {
@@ -57,10 +62,10 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const glm::vec3& scale) const {
+std::unique_ptr<CollisionShape> SphereCollider::MakeShape(const glm::vec3& scale) const {
     const float r = std::abs(radius_) * MaxAbs(MaxAbs(scale.x, scale.y), scale.z);
     if (!std::isfinite(r)) return NoShape(*this, "its radius is not a finite number");
-    return std::make_unique<btSphereShape>(r);
+    return Made(std::make_unique<btSphereShape>(r));
 }
 
 void CapsuleCollider::SetCenter(const glm::vec3& center) {
@@ -83,7 +88,7 @@ void CapsuleCollider::SetAxis(CapsuleAxis axis) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const glm::vec3& scale) const {
+std::unique_ptr<CollisionShape> CapsuleCollider::MakeShape(const glm::vec3& scale) const {
     const int along = static_cast<int>(axis_);
     const float r = std::abs(radius_) * MaxAbs(scale[(along + 1) % 3], scale[(along + 2) % 3]);
     // Bullet measures only the straight part between the caps.
@@ -92,11 +97,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const glm::vec3& sc
         return NoShape(*this, "its size is not a finite number");
     switch (axis_) {
         case CapsuleAxis::X:
-            return std::make_unique<btCapsuleShapeX>(r, straight);
+            return Made(std::make_unique<btCapsuleShapeX>(r, straight));
         case CapsuleAxis::Y:
-            return std::make_unique<btCapsuleShape>(r, straight);
+            return Made(std::make_unique<btCapsuleShape>(r, straight));
         case CapsuleAxis::Z:
-            return std::make_unique<btCapsuleShapeZ>(r, straight);
+            return Made(std::make_unique<btCapsuleShapeZ>(r, straight));
     }
     return nullptr;
 }
@@ -106,7 +111,7 @@ void MeshCollider::SetVertices(std::vector<glm::vec3> vertices) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale) const {
+std::unique_ptr<CollisionShape> MeshCollider::MakeShape(const glm::vec3& scale) const {
     if (vertices_.size() < 4) return NoShape(*this, "a convex hull needs at least 4 vertices");
     auto hull = std::make_unique<btConvexHullShape>();
     for (const glm::vec3& v : vertices_) {
@@ -116,7 +121,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
     hull->setMargin(kHullMargin);
-    return hull;
+    return Made(std::move(hull));
 }
 
 KESTRUM_REGISTER(BoxCollider, Collider, "BoxCollider")

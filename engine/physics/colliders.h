@@ -12,7 +12,7 @@ public:
     void SetCenter(const glm::vec3& center);
     void SetSize(const glm::vec3& size);
 
-    std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+    std::unique_ptr<CollisionShape> MakeShape(const glm::vec3& scale) const override;
     glm::vec3 shapeCenter() const override { return center_; }
 
     static void Reflect(FieldList<BoxCollider>& f) {
@@ -31,7 +31,7 @@ public:
     void SetCenter(const glm::vec3& center);
     void SetRadius(float radius);
 
-    std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+    std::unique_ptr<CollisionShape> MakeShape(const glm::vec3& scale) const override;
     glm::vec3 shapeCenter() const override { return center_; }
 
     static void Reflect(FieldList<SphereCollider>& f) {
@@ -61,7 +61,7 @@ public:
     void SetHeight(float height);
     void SetAxis(CapsuleAxis axis);
 
-    std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+    std::unique_ptr<CollisionShape> MakeShape(const glm::vec3& scale) const override;
     glm::vec3 shapeCenter() const override { return center_; }
 
     static void Reflect(FieldList<CapsuleCollider>& f) {
@@ -84,7 +84,7 @@ public:
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     void SetVertices(std::vector<glm::vec3> vertices);
 
-    std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+    std::unique_ptr<CollisionShape> MakeShape(const glm::vec3& scale) const override;
 
     static void Reflect(FieldList<MeshCollider>& f) { f.Add("vertices", &MeshCollider::vertices_); }
 

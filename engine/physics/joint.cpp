@@ -9,45 +9,36 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/world_state.h"
 
 namespace engine {
 
-Joint::~Joint() {
-    if (world_) world_->Remove(*this);
-}
-
 void Joint::OnEnable() {
-    world_ = JoinPhysics(*this);
+    Join<PhysicsWorld>(*this);
 }
 
 void Joint::OnDisable() {
-    if (world_) world_->Remove(*this);
-    world_ = nullptr;
+    Leave<PhysicsWorld>(*this);
 }
 
-std::unique_ptr<btTypedConstraint> BallJoint::MakeConstraint(btRigidBody& own, btRigidBody& other,
-                                                             const btTransform& ownFrame,
-                                                             const btTransform& otherFrame) const {
+std::unique_ptr<JointConstraint> BallJoint::MakeConstraint(const JointFrames& f) const {
     // Bullet twists about the frames' x, as our frames are laid out.
-    auto joint = std::make_unique<btConeTwistConstraint>(own, other, ownFrame, otherFrame);
+    auto joint = std::make_unique<btConeTwistConstraint>(f.own, f.other, f.ownFrame, f.otherFrame);
     joint->setLimit(glm::radians(swingLimit1), glm::radians(swingLimit2), glm::radians(twistLimit));
-    return joint;
+    return std::make_unique<JointConstraint>(JointConstraint{std::move(joint)});
 }
 
-std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& own, btRigidBody& other,
-                                                              const btTransform& ownFrame,
-                                                              const btTransform& otherFrame) const {
+std::unique_ptr<JointConstraint> HingeJoint::MakeConstraint(const JointFrames& f) const {
     // Bullet's hinge turns about the frames' z: turn the frames so that z lies where our x is.
     const btTransform xToZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
-    auto joint = std::make_unique<btHingeConstraint>(own, other, ownFrame * xToZ, otherFrame * xToZ);
+    auto joint = std::make_unique<btHingeConstraint>(f.own, f.other, f.ownFrame * xToZ, f.otherFrame * xToZ);
     if (useLimits) joint->setLimit(glm::radians(lowerLimit), glm::radians(upperLimit));
-    return joint;
+    return std::make_unique<JointConstraint>(JointConstraint{std::move(joint)});
 }
 
-std::unique_ptr<btTypedConstraint> FixedJoint::MakeConstraint(btRigidBody& own, btRigidBody& other,
-                                                              const btTransform& ownFrame,
-                                                              const btTransform& otherFrame) const {
-    return std::make_unique<btFixedConstraint>(own, other, ownFrame, otherFrame);
+std::unique_ptr<JointConstraint> FixedJoint::MakeConstraint(const JointFrames& f) const {
+    return std::make_unique<JointConstraint>(
+        JointConstraint{std::make_unique<btFixedConstraint>(f.own, f.other, f.ownFrame, f.otherFrame)});
 }
 
 KESTRUM_REGISTER(Joint, Component, "Joint")

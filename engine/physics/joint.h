@@ -6,11 +6,10 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/physics_body.h"
 
-class btRigidBody;
-class btTransform;
-class btTypedConstraint;
-
 namespace engine {
+
+struct JointConstraint;
+struct JointFrames;
 
 class PhysicsWorld;
 
@@ -20,8 +19,6 @@ class PhysicsWorld;
 // `axis` (local) is the hinge axis, or the twist axis of a ball joint. The joined bodies do not collide.
 class Joint : public Component {
 public:
-    ~Joint() override;
-
     Ref<PhysicsBody> connectedBody;
     glm::vec3 anchor{0};
     glm::vec3 axis{1, 0, 0};
@@ -39,14 +36,11 @@ public:
             .Add("connectedAnchor", &Joint::connectedAnchor);
     }
 
-    // Frames are given on each body, with the joint's axis along the frame's x.
-    virtual std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& own, btRigidBody& other,
-                                                              const btTransform& ownFrame,
-                                                              const btTransform& otherFrame) const = 0;
+    // The Bullet constraint for the bodies and frames the world hands over.
+    virtual std::unique_ptr<JointConstraint> MakeConstraint(const JointFrames& frames) const = 0;
 
 private:
     friend class PhysicsWorld;
-    PhysicsWorld* world_ = nullptr;
 };
 
 // Ball and socket: the connected body may swing within a cone about `axis` and twist about it. Degrees.
@@ -57,9 +51,7 @@ public:
     float swingLimit2 = 45;
     float twistLimit = 20;
 
-    std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& own, btRigidBody& other,
-                                                      const btTransform& ownFrame,
-                                                      const btTransform& otherFrame) const override;
+    std::unique_ptr<JointConstraint> MakeConstraint(const JointFrames& frames) const override;
     static void Reflect(FieldList<BallJoint>& f) {
         f.Add("swingLimit1", &BallJoint::swingLimit1)
             .Add("swingLimit2", &BallJoint::swingLimit2)
@@ -74,9 +66,7 @@ public:
     float lowerLimit = -90;
     float upperLimit = 90;
 
-    std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& own, btRigidBody& other,
-                                                      const btTransform& ownFrame,
-                                                      const btTransform& otherFrame) const override;
+    std::unique_ptr<JointConstraint> MakeConstraint(const JointFrames& frames) const override;
     static void Reflect(FieldList<HingeJoint>& f) {
         f.Add("useLimits", &HingeJoint::useLimits)
             .Add("lowerLimit", &HingeJoint::lowerLimit)
@@ -87,9 +77,7 @@ public:
 // Holds the two bodies in their pose at the time the joint is made.
 class FixedJoint final : public Joint {
 public:
-    std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& own, btRigidBody& other,
-                                                      const btTransform& ownFrame,
-                                                      const btTransform& otherFrame) const override;
+    std::unique_ptr<JointConstraint> MakeConstraint(const JointFrames& frames) const override;
     static void Reflect(FieldList<FixedJoint>&) {}
 };
 

@@ -9,10 +9,6 @@
 
 namespace engine {
 
-PhysicsBody::~PhysicsBody() {
-    if (world_) world_->Remove(*this);
-}
-
 void PhysicsBody::SetMass(float mass) {
     mass_ = mass;
     SettingsChanged();
@@ -70,16 +66,15 @@ bool PhysicsBody::sleeping() const {
 }
 
 void PhysicsBody::OnEnable() {
-    world_ = JoinPhysics(*this);
+    Join<PhysicsWorld>(*this);
 }
 
 void PhysicsBody::OnDisable() {
-    if (world_) world_->Remove(*this);
-    world_ = nullptr;
+    Leave<PhysicsWorld>(*this);
 }
 
 void PhysicsBody::SettingsChanged() {
-    if (world_) world_->BodyChanged(*this);
+    if (state_) engine().Get<PhysicsWorld>().BodyChanged(*this);  // joined: the world set state_
 }
 
 KESTRUM_REGISTER(PhysicsBody, Component, "PhysicsBody")

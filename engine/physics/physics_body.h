@@ -16,8 +16,6 @@ struct BodyState;
 // volume-weighted centre of the body's solid colliders (the object's origin when it has none).
 class PhysicsBody final : public Component {
 public:
-    ~PhysicsBody() override;
-
     float mass() const { return mass_; }
     void SetMass(float mass);
     bool isKinematic() const { return isKinematic_; }
@@ -65,7 +63,6 @@ private:
     // Held here while the body is not simulated, handed to the simulation when it is.
     glm::vec3 velocity_{0};
     glm::vec3 angularVelocity_{0};
-    PhysicsWorld* world_ = nullptr;
     BodyState* state_ = nullptr;
 };
 

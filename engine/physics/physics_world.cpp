@@ -94,17 +94,14 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Bullet's world touches its objects when it goes, so they leave it first.
-    for (auto& link : links_) bullet_->world.removeConstraint(link.constraint.get());
+    for (auto& link : links_) bullet_->world.removeConstraint(link.constraint->bullet.get());
     links_.clear();
-    for (Joint* j : joints_) j->world_ = nullptr;
     for (auto& c : colliders_) {
         if (c->object) bullet_->world.removeCollisionObject(c->object.get());
-        c->collider->world_ = nullptr;
         c->collider->state_ = nullptr;
     }
     for (auto& b : bodies_) {
         if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
-        b->body->world_ = nullptr;
         b->body->state_ = nullptr;
     }
 }
@@ -251,7 +248,8 @@ void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
     Collider& collider = *c.collider;
     const glm::vec3 scale = collider.transform().lossyScale();
     if (c.shapeDirty || scale != c.scale) {
-        c.shape = collider.MakeShape(scale);
+        std::unique_ptr<CollisionShape> made = collider.MakeShape(scale);
+        c.shape = made ? std::move(made->bullet) : nullptr;
         c.scale = scale;
         c.shapeDirty = false;
         if (c.shape) c.shape->setUserPointer(&c);

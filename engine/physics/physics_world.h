@@ -12,8 +12,6 @@
 #include "engine/core/system.h"
 #include "engine/physics/collision.h"
 
-class btTypedConstraint;
-
 namespace engine {
 
 class Collider;
@@ -22,6 +20,7 @@ class PhysicsBody;
 struct BodyState;
 struct ColliderState;
 struct BulletWorld;
+struct JointConstraint;
 
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
@@ -94,7 +93,7 @@ private:
         Joint* joint;
         PhysicsBody* own;
         PhysicsBody* other;
-        std::unique_ptr<btTypedConstraint> constraint;
+        std::unique_ptr<JointConstraint> constraint;
     };
 
     void Sync();
@@ -124,18 +123,5 @@ private:
     std::vector<JointLink> links_;  // joints in the simulation
     std::vector<Pair> touching_;    // by collider ids, lower first
 };
-
-// Adds a body, collider or joint to the engine's physics world and returns the world; without one it warns
-// (the member then does nothing) and returns nullptr.
-template <class Member>
-PhysicsWorld* JoinPhysics(Member& member) {
-    PhysicsWorld* world = member.engine().template Find<PhysicsWorld>();
-    if (world)
-        world->Add(member);
-    else
-        log::Warning("{} on '{}' does nothing: the engine has no PhysicsWorld", member.TypeName(),
-                     member.sceneObject().path());
-    return world;
-}
 
 }  // namespace engine

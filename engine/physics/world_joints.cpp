@@ -21,7 +21,7 @@ void PhysicsWorld::Remove(Joint& joint) {
     std::erase(joints_, &joint);
     std::erase_if(links_, [&](JointLink& link) {
         if (link.joint != &joint) return false;
-        bullet_->world.removeConstraint(link.constraint.get());
+        bullet_->world.removeConstraint(link.constraint->bullet.get());
         return true;
     });
 }
@@ -29,7 +29,7 @@ void PhysicsWorld::Remove(Joint& joint) {
 void PhysicsWorld::DropJoints(const PhysicsBody& body) {
     std::erase_if(links_, [&](JointLink& link) {
         if (link.own != &body && link.other != &body) return false;
-        bullet_->world.removeConstraint(link.constraint.get());
+        bullet_->world.removeConstraint(link.constraint->bullet.get());
         return true;
     });
 }
@@ -53,9 +53,9 @@ void PhysicsWorld::MakeJoints() {
         if (!joint->autoConfigureConnectedAnchor)
             otherFrame.setOrigin(ToBullet(other ? other->transform().TransformPoint(joint->connectedAnchor)
                                                 : joint->connectedAnchor));
-        auto constraint = joint->MakeConstraint(a, b, a.getWorldTransform().inverse() * frame,
-                                                b.getWorldTransform().inverse() * otherFrame);
-        bullet_->world.addConstraint(constraint.get(), true);
+        std::unique_ptr<JointConstraint> constraint = joint->MakeConstraint(
+            {a, b, a.getWorldTransform().inverse() * frame, b.getWorldTransform().inverse() * otherFrame});
+        bullet_->world.addConstraint(constraint->bullet.get(), true);
         links_.push_back({joint, own, other, std::move(constraint)});
     }
 }

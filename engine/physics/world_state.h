@@ -11,6 +11,19 @@ class Collider;
 class PhysicsBody;
 struct BodyState;
 
+// What the colliders' and joints' makers hand over, kept out of the public headers.
+struct CollisionShape {
+    std::unique_ptr<btCollisionShape> bullet;
+};
+struct JointFrames {
+    btRigidBody& own;
+    btRigidBody& other;
+    btTransform ownFrame, otherFrame;  // on each body, the joint's axis along the frame's x
+};
+struct JointConstraint {
+    std::unique_ptr<btTypedConstraint> bullet;
+};
+
 // What a Bullet collision object stands for, kept in its user index.
 enum class ObjectKind { Body = 1, Collider = 2 };
 

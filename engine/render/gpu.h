@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/image.h"
-#include "engine/render/mesh.h"
+#include "engine/visual/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -95,7 +95,7 @@ struct Gpu {
     GLuint whiteTexture = 0;
     GLuint imguiVao = 0, imguiVertices = 0, imguiIndices = 0, imguiFont = 0;
     const uint8_t* imguiFontPixels = nullptr;  // the atlas uploaded to imguiFont
-    static constexpr int kShadowMapSize = 2048;
+    int shadowMapSize = 0;  // texels along a side of shadowTexture's storage
 
     std::array<GpuMesh, 6> primitives;
     std::unordered_map<uint64_t, CustomMesh> customMeshes;  // by mesh renderer slot
@@ -106,6 +106,8 @@ struct Gpu {
     std::vector<float> lineVertices;  // x y z r g b a per end
     bool reportedBadUi = false;
 
+    // (Re)allocates the shadow map's storage when `size` differs from what it has.
+    void SizeShadowMap(int size);
     void DrawShadowMap(const FrameView& view);
     void DrawSky(const glm::mat4& inverseViewProjection, const RenderSettings& settings);
     void DrawMeshes(const FrameView& view, const RenderSettings& settings);

@@ -7,13 +7,15 @@
 #include "engine/camera/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/fx/fx_system.h"
 #include "engine/fx/particle_effect.h"
-#include "engine/render/directional_light.h"
 #include "engine/render/gpu.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
+#include "engine/visual/directional_light.h"
+#include "engine/visual/mesh_renderer.h"
+#include "engine/visual/visuals.h"
 
 namespace engine {
 
@@ -53,26 +55,6 @@ Renderer::Renderer(Window& window) : window_(window), gpu_(std::make_unique<Gpu>
 
 Renderer::~Renderer() = default;
 
-void Renderer::Register(MeshRenderer& renderer) {
-    renderer.rendererIndex_ = meshRenderers_.size();
-    meshRenderers_.push_back(&renderer);
-}
-
-void Renderer::Unregister(MeshRenderer& renderer) {
-    size_t i = renderer.rendererIndex_;
-    if (i >= meshRenderers_.size() || meshRenderers_[i] != &renderer) return;
-    meshRenderers_[i] = meshRenderers_.back();
-    meshRenderers_[i]->rendererIndex_ = i;
-    meshRenderers_.pop_back();
-}
-
-void Renderer::Register(DirectionalLight& light) {
-    lights_.push_back(&light);
-}
-void Renderer::Unregister(DirectionalLight& light) {
-    std::erase(lights_, &light);
-}
-
 void Renderer::SubmitScreenUi(const UiDrawList& list) {
     screenUi_.push_back(&list);
 }
@@ -98,10 +80,91 @@ void Renderer::AfterInput(Engine& engine) {
     if (engine.input().GetKeyDown(debugLinesKey)) debugLinesVisible = !debugLinesVisible;
 }
 
-void Renderer::CollectMeshes(uint64_t frame) {
+void Renderer::Render(Engine& engine) {
+    const uint64_t frame = engine.time().frameCount;
+    const Visuals* visuals = engine.Find<Visuals>();
+    const FrameView view = SetUpView(engine, visuals);
+    DrawScene(view, visuals, frame);
+    DrawParticles(engine, view);
+    BuildInterface(engine);
+    DrawWorldOverlays(view, frame);
+    DrawScreenInterface(engine.input().screenSize(), frame);
+    DrawGui(view);
+    glDisable(GL_SCISSOR_TEST);
+    stats_.meshInstances = gpu_->instances.size();
+    stats_.meshBatches = gpu_->batches.size();
+    stats_.debugLines = debugLinesVisible ? lines_.size() : 0;
+    if (!screenshotPath_.empty() && frame >= screenshotFrame_) TakeScreenshot(frame);
+    ClearSubmissions();
+    if (frame % kEvictEveryFrames == 0) gpu_->Evict(frame);
+}
+
+FrameView Renderer::SetUpView(Engine& engine, const Visuals* visuals) {
+    const glm::vec2 reference = engine.input().screenSize();
+    const ScreenRect rect = FitScreen(window_.drawableSize(), reference);
+    FrameView view;
+    view.origin = glm::ivec2(glm::round(rect.origin));
+    view.size = glm::max(glm::ivec2(glm::round(rect.size)), glm::ivec2(1));
+    glm::mat4 cameraView, projection;
+    glm::vec3 cameraForward{0, 0, 1};
+    if (const Camera* camera = Camera::main(engine)) {
+        cameraView = camera->worldToCameraMatrix();
+        projection = camera->projectionMatrix();
+        const Transform& t = camera->transform();
+        view.cameraPosition = t.position();
+        cameraForward = t.forward();
+        view.cameraRight = t.right();
+        view.cameraUp = t.up();
+    } else {
+        cameraView = glm::lookAtLH(glm::vec3{0}, cameraForward, glm::vec3{0, 1, 0});
+        projection = glm::perspectiveLH_NO(glm::radians(60.f), reference.x / reference.y, 0.3f, 1000.f);
+    }
+    view.viewProjection = projection * cameraView;
+
+    glm::vec3 travel = settings.sunDirection;
+    view.lightColor = Rgb(settings.sunColor);
+    view.shadowStrength = settings.sunShadowStrength;
+    if (const DirectionalLight* sun = visuals ? visuals->sun() : nullptr) {
+        travel = sun->transform().forward();
+        view.lightColor = Rgb(sun->color) * sun->intensity;
+        view.shadowStrength = sun->shadowStrength;
+    }
+    travel = glm::dot(travel, travel) > 0 ? glm::normalize(travel) : glm::vec3{0, -1, 0};
+    view.toLight = -travel;
+    gpu_->SizeShadowMap(settings.shadowMapSize);
+    view.lightViewProjection = SunViewProjection(travel, view.cameraPosition, cameraForward,
+                                                 settings.shadowDistance, gpu_->shadowMapSize);
+    return view;
+}
+
+void Renderer::DrawScene(const FrameView& view, const Visuals* visuals, uint64_t frame) {
+    if (visuals) {
+        CollectMeshes(*visuals, frame);
+    } else {
+        gpu_->instances.clear();
+        gpu_->batches.clear();
+    }
+    const glm::ivec2 drawable = window_.drawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gpu_->DrawShadowMap(view);
+
+    glViewport(view.origin.x, view.origin.y, view.size.x, view.size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.origin.x, view.origin.y, view.size.x, view.size.y);
+    gpu_->DrawSky(glm::inverse(view.viewProjection), settings);
+    gpu_->DrawMeshes(view, settings);
+}
+
+void Renderer::CollectMeshes(const Visuals& visuals, uint64_t frame) {
     entries_.clear();
-    for (uint32_t i = 0; i < meshRenderers_.size(); ++i) {
-        const MeshRenderer& r = *meshRenderers_[i];
+    const std::vector<MeshRenderer*>& renderers = visuals.meshRenderers();
+    for (uint32_t i = 0; i < renderers.size(); ++i) {
+        const MeshRenderer& r = *renderers[i];
         uint64_t mesh = uint64_t(r.mesh);
         if (r.mesh == PrimitiveMesh::Custom) {
             CustomMesh& custom = gpu_->customMeshes[SlotKey(r)];
@@ -134,7 +197,7 @@ void Renderer::CollectMeshes(uint64_t frame) {
     gpu_->instances.clear();
     gpu_->batches.clear();
     for (const DrawEntry& e : entries_) {
-        const MeshRenderer& r = *meshRenderers_[e.renderer];
+        const MeshRenderer& r = *renderers[e.renderer];
         const Material& m = r.material;
         auto first = uint32_t(gpu_->instances.size());
         const glm::mat4& model = r.transform().localToWorld();
@@ -156,15 +219,45 @@ void Renderer::CollectMeshes(uint64_t frame) {
     }
 }
 
-// Walks the live objects rather than asking the effects system, which keeps its list to itself.
-void Renderer::CollectParticles(const SceneObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& component : object.components()) {
-        const auto* effect = dynamic_cast<const ParticleEffect*>(component.get());
-        if (!effect || !effect->isActiveAndEnabled()) continue;
-        for (const Particle& p : effect->particles()) billboards_.push_back({p.position, p.size, p.color});
+void Renderer::DrawParticles(Engine& engine, const FrameView& view) {
+    if (const FxSystem* fx = engine.Find<FxSystem>())
+        for (const Ref<ParticleEffect>& ref : fx->effects())
+            if (const ParticleEffect* effect = ref.get(); effect && effect->isActiveAndEnabled())
+                for (const Particle& p : effect->particles()) billboards_.push_back({p.position, p.size, p.color});
+    gpu_->DrawBillboards(view, billboards_);
+}
+
+void Renderer::BuildInterface(Engine& engine) {
+    stats_.uiCommands = 0;
+    interfaceBuilt_ = false;
+    if (UiSystem* ui = engine.Find<UiSystem>()) {
+        interface_.Clear();
+        ui->BuildDrawList(interface_);
+        interfaceBuilt_ = true;
     }
-    for (const auto& child : object.children()) CollectParticles(*child);
+}
+
+void Renderer::DrawWorldOverlays(const FrameView& view, uint64_t frame) {
+    glEnable(GL_DEPTH_TEST);
+    for (const WorldUi& ui : worldUi_)
+        stats_.uiCommands += gpu_->DrawUi(*ui.list, view.viewProjection * ui.canvasToWorld, frame);
+    // The screen interface's world canvases, hidden behind nearer objects like the rest of the world.
+    for (size_t space = 0; space < interface_.worldMatrices.size() && interfaceBuilt_; ++space)
+        stats_.uiCommands += gpu_->DrawUi(interface_, view.viewProjection * interface_.worldMatrices[space], frame,
+                                          static_cast<int32_t>(space));
+    CollectDebugLines();
+    if (debugLinesVisible) gpu_->DrawLines(view, lines_);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawScreenInterface(const glm::vec2& reference, uint64_t frame) {
+    const glm::mat4 screen = glm::ortho(0.f, reference.x, 0.f, reference.y, -1.f, 1.f);
+    if (interfaceBuilt_) stats_.uiCommands += gpu_->DrawUi(interface_, screen, frame);
+    for (const UiDrawList* list : screenUi_) stats_.uiCommands += gpu_->DrawUi(*list, screen, frame);
+}
+
+void Renderer::DrawGui(const FrameView& view) {
+    stats_.guiCommands = imguiSource_ ? gpu_->DrawImGui(imguiSource_(), view) : 0;
 }
 
 void Renderer::CollectDebugLines() {
@@ -176,94 +269,6 @@ void Renderer::CollectDebugLines() {
             log::Error("a debug line source failed: {}", e.what());
         }
     }
-}
-
-void Renderer::Render(Engine& engine) {
-    const uint64_t frame = engine.time().frameCount;
-    const glm::vec2 reference = engine.input().screenSize();
-    const glm::ivec2 drawable = window_.drawableSize();
-    const ScreenRect rect = FitScreen(drawable, reference);
-
-    FrameView view;
-    view.origin = glm::ivec2(glm::round(rect.origin));
-    view.size = glm::max(glm::ivec2(glm::round(rect.size)), glm::ivec2(1));
-    glm::mat4 cameraView, projection;
-    glm::vec3 cameraForward{0, 0, 1};
-    if (const Camera* camera = Camera::main(engine)) {
-        cameraView = camera->worldToCameraMatrix();
-        projection = camera->projectionMatrix();
-        const Transform& t = camera->transform();
-        view.cameraPosition = t.position();
-        cameraForward = t.forward();
-        view.cameraRight = t.right();
-        view.cameraUp = t.up();
-    } else {
-        cameraView = glm::lookAtLH(glm::vec3{0}, cameraForward, glm::vec3{0, 1, 0});
-        projection = glm::perspectiveLH_NO(glm::radians(60.f), reference.x / reference.y, 0.3f, 1000.f);
-    }
-    view.viewProjection = projection * cameraView;
-
-    glm::vec3 travel = settings.sunDirection;
-    view.lightColor = Rgb(settings.sunColor);
-    view.shadowStrength = settings.sunShadowStrength;
-    if (!lights_.empty()) {
-        const DirectionalLight& sun = *lights_.back();
-        travel = sun.transform().forward();
-        view.lightColor = Rgb(sun.color) * sun.intensity;
-        view.shadowStrength = sun.shadowStrength;
-    }
-    travel = glm::dot(travel, travel) > 0 ? glm::normalize(travel) : glm::vec3{0, -1, 0};
-    view.toLight = -travel;
-    view.lightViewProjection = SunViewProjection(travel, view.cameraPosition, cameraForward,
-                                                 settings.shadowDistance, Gpu::kShadowMapSize);
-
-    CollectMeshes(frame);
-    for (const Scene* scene : {engine.activeScene(), &engine.persistentScene()})
-        if (scene)
-            for (const auto& root : scene->roots()) CollectParticles(*root);
-    CollectDebugLines();
-    if (UiSystem* ui = engine.Find<UiSystem>()) {
-        interface_.Clear();
-        ui->BuildDrawList(interface_);
-    }
-
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawable.x, drawable.y);
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gpu_->DrawShadowMap(view);
-
-    glViewport(view.origin.x, view.origin.y, view.size.x, view.size.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(view.origin.x, view.origin.y, view.size.x, view.size.y);
-    gpu_->DrawSky(glm::inverse(view.viewProjection), settings);
-    gpu_->DrawMeshes(view, settings);
-    gpu_->DrawBillboards(view, billboards_);
-    size_t uiCommands = 0;
-    glEnable(GL_DEPTH_TEST);
-    for (const WorldUi& ui : worldUi_)
-        uiCommands += gpu_->DrawUi(*ui.list, view.viewProjection * ui.canvasToWorld, frame);
-    // The screen interface's world canvases, hidden behind nearer objects like the rest of the world.
-    for (size_t space = 0; space < interface_.worldMatrices.size(); ++space)
-        uiCommands += gpu_->DrawUi(interface_, view.viewProjection * interface_.worldMatrices[space], frame,
-                                   static_cast<int32_t>(space));
-    if (debugLinesVisible) gpu_->DrawLines(view, lines_);
-    glDisable(GL_DEPTH_TEST);
-    const glm::mat4 screen = glm::ortho(0.f, reference.x, 0.f, reference.y, -1.f, 1.f);
-    if (engine.Find<UiSystem>()) uiCommands += gpu_->DrawUi(interface_, screen, frame);
-    for (const UiDrawList* list : screenUi_) uiCommands += gpu_->DrawUi(*list, screen, frame);
-
-    size_t guiCommands = 0;
-    if (imguiSource_) guiCommands = gpu_->DrawImGui(imguiSource_(), view);
-    glDisable(GL_SCISSOR_TEST);
-
-    stats_ = {gpu_->instances.size(), gpu_->batches.size(), uiCommands, guiCommands,
-              debugLinesVisible ? lines_.size() : 0};
-    if (!screenshotPath_.empty() && frame >= screenshotFrame_) TakeScreenshot(frame);
-    ClearSubmissions();
-    if (frame % kEvictEveryFrames == 0) gpu_->Evict(frame);
 }
 
 void Renderer::ClearSubmissions() {

@@ -16,15 +16,14 @@
 
 namespace engine {
 
-class Camera;
-class SceneObject;
-class DirectionalLight;
-class MeshRenderer;
 class Window;
+class Visuals;
+struct FrameView;
 struct Gpu;
 }  // namespace engine
 struct ImDrawData;
 namespace engine {
+
 
 struct Billboard {
     glm::vec3 position{0};
@@ -49,12 +48,12 @@ struct RenderStats {
     size_t debugLines = 0;
 };
 
-// Draws the frame in the Render hook: sky, shadowed and fogged meshes batched by mesh and material, their
-// outlines, particles and other billboards, world-space interface, debug lines, the screen interface (the
-// engine's UiSystem, then submitted lists) and the debug GUI, then takes a requested screenshot. Needs the
-// window's OpenGL context; add it to the engine before scenes start so mesh renderers and lights register as
-// they are enabled. Submissions hold for the next Render only: make them earlier in the frame (late updates,
-// cameras, or a system added before the renderer).
+// Draws the frame in the Render hook, in passes: the view (camera and sun), the scene (shadow map, sky,
+// shadowed and fogged meshes of the engine's Visuals batched by mesh and material, their outlines), particles
+// (the effects system's live effects) and other billboards, world-space interface and debug lines, the
+// screen interface (the engine's UiSystem, then submitted lists), the debug GUI, and a requested screenshot.
+// Needs the window's OpenGL context. Submissions hold for the next Render only: make them earlier in the
+// frame (late updates, cameras, or a system added before the renderer).
 class Renderer : public System {
 public:
     explicit Renderer(Window& window);
@@ -87,11 +86,6 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
-    void Register(MeshRenderer& renderer);
-    void Unregister(MeshRenderer& renderer);
-    void Register(DirectionalLight& light);
-    void Unregister(DirectionalLight& light);
-
 private:
     struct DrawEntry {
         uint64_t key;
@@ -102,16 +96,23 @@ private:
         glm::mat4 canvasToWorld;
     };
 
-    void CollectMeshes(uint64_t frame);
-    void CollectParticles(const SceneObject& object);
+    // The passes, in drawing order.
+    FrameView SetUpView(Engine& engine, const Visuals* visuals);
+    void DrawScene(const FrameView& view, const Visuals* visuals, uint64_t frame);
+    void DrawParticles(Engine& engine, const FrameView& view);
+    // Lays out the screen interface and takes its triangles for the interface passes below.
+    void BuildInterface(Engine& engine);
+    void DrawWorldOverlays(const FrameView& view, uint64_t frame);
+    void DrawScreenInterface(const glm::vec2& reference, uint64_t frame);
+    void DrawGui(const FrameView& view);
+    void TakeScreenshot(uint64_t frame);
+
+    void CollectMeshes(const Visuals& visuals, uint64_t frame);
     void CollectDebugLines();
     void ClearSubmissions();
-    void TakeScreenshot(uint64_t frame);
 
     Window& window_;
     std::unique_ptr<Gpu> gpu_;
-    std::vector<MeshRenderer*> meshRenderers_;
-    std::vector<DirectionalLight*> lights_;
     std::vector<DrawEntry> entries_;
     std::vector<const UiDrawList*> screenUi_;
     std::vector<WorldUi> worldUi_;
@@ -123,6 +124,7 @@ private:
     uint64_t screenshotFrame_ = 0;
     std::string screenshotPath_;
     RenderStats stats_;
+    bool interfaceBuilt_ = false;  // interface_ holds this frame's UiSystem triangles
 };
 
 }  // namespace engine

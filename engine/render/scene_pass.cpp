@@ -21,7 +21,7 @@ void Gpu::UploadInstances() {
 void Gpu::DrawShadowMap(const FrameView& view) {
     UploadInstances();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

@@ -12,11 +12,11 @@ KESTRUM_REGISTER(Canvas, Component, "Canvas")
 KESTRUM_REGISTER(CanvasScaler, Component, "CanvasScaler")
 
 void Canvas::OnEnable() {
-    if (auto* ui = engine().Find<UiSystem>()) ui->AddCanvas(*this);
+    Join<UiSystem>(*this);
 }
 
 void Canvas::OnDisable() {
-    if (auto* ui = engine().Find<UiSystem>()) ui->RemoveCanvas(*this);
+    Leave<UiSystem>(*this);
 }
 
 float CanvasScaler::ScaleFactor(glm::vec2 screenSize) const {

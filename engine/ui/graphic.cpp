@@ -7,7 +7,9 @@ namespace engine {
 KESTRUM_REGISTER(Graphic, Component, "Graphic")
 
 RectTransform* Graphic::rectTransform() const {
-    return sceneObject().GetComponent<RectTransform>();
+    if (RectTransform* rt = rect_.get()) return rt;
+    rect_ = sceneObject().GetComponent<RectTransform>();
+    return rect_.get();
 }
 
 }  // namespace engine

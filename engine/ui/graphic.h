@@ -32,6 +32,7 @@ public:
 
 private:
     glm::vec4 tint_{1};
+    mutable Ref<RectTransform> rect_;  // found once, looked for again only once it is gone
 };
 
 }  // namespace engine

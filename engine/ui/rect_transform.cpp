@@ -34,13 +34,14 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
 }
 
 void RectTransform::Layout(const Rect& parentRect) {
+    Transform& t = transform();
+    const glm::vec3 local = t.localPosition();
+    if (hasPlaced_ && glm::vec2(local) == placed_ && parentRect == laidIn_ && Inputs() == laidWith_) return;
     const glm::vec2 lowCorner = parentRect.min + anchorMin * parentRect.size;
     const glm::vec2 highCorner = parentRect.min + anchorMax * parentRect.size;
     size_ = highCorner - lowCorner + sizeDelta;
     const glm::vec2 reference = lowCorner + (highCorner - lowCorner) * pivot;
 
-    Transform& t = transform();
-    const glm::vec3 local = t.localPosition();
     if (hasPlaced_ ? glm::vec2(local) != placed_ : glm::vec2(local) != glm::vec2(0))
         anchoredPosition = glm::vec2(local) - (hasPlaced_ ? reference_ : reference);
     const glm::vec2 wanted = reference + anchoredPosition;
@@ -48,6 +49,8 @@ void RectTransform::Layout(const Rect& parentRect) {
     placed_ = wanted;
     reference_ = reference;
     hasPlaced_ = true;
+    laidIn_ = parentRect;
+    laidWith_ = Inputs();
 }
 
 void RectTransform::LayoutAsRoot() {

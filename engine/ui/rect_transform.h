@@ -46,7 +46,8 @@ public:
     // Moves the element to `position` now, so its world place reads right before the next layout pass.
     void SetAnchoredPosition(glm::vec2 position);
 
-    // Places this rectangle inside its parent's rectangle (in the parent's local space).
+    // Places this rectangle inside its parent's rectangle (in the parent's local space). Does nothing when
+    // neither that rectangle, nor the authored fields, nor the Transform's place changed since the last call.
     void Layout(const Rect& parentRect);
     // A root rectangle that is not laid out against a parent: its size is `sizeDelta`, its Transform stays.
     void LayoutAsRoot();
@@ -54,7 +55,11 @@ public:
     void LayoutOverScreen(glm::vec2 screenSize, float scale);
 
 private:
+    std::array<glm::vec2, 5> Inputs() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
+
     glm::vec2 size_{100};
+    Rect laidIn_{};                      // the parent rectangle of the last layout
+    std::array<glm::vec2, 5> laidWith_;  // the fields after the last layout
     glm::vec2 placed_{0};     // local x, y the last layout wrote
     glm::vec2 reference_{0};  // anchor reference point of the last layout
     bool hasPlaced_ = false;

@@ -32,75 +32,107 @@ UiSystem& AddScreenInterface(Engine& engine) {
     return ui;
 }
 
-void UiSystem::AddCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+void UiSystem::Add(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
+        canvasesChanged_ = true;
+    }
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) {
+void UiSystem::Remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
-    std::erase(ordered_, &canvas);
+    std::erase_if(trees_, [&](const Tree& t) { return t.canvas == &canvas; });
+    canvasesChanged_ = true;
+}
+
+void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
+    const auto index = static_cast<int32_t>(tree.nodes.size());
+    Node node{&object, nullptr, parent, 0, static_cast<uint32_t>(graphics_.size()), 0};
+    for (const auto& c : object.components()) {
+        if (c->destroyPending()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            graphics_.push_back(g);
+            ++node.graphicCount;
+        } else if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && !node.rect) {
+            node.rect = rt;
+        }
+    }
+    tree.nodes.push_back(node);
+    for (const auto& child : object.children())
+        if (!child->destroyed()) ReadTree(tree, *child, index);
+    tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
+}
+
+void UiSystem::Refresh() {
+    if (!canvasesChanged_ && readVersion_ == engine_.hierarchyVersion()) return;
+    canvasesChanged_ = false;
+    readVersion_ = engine_.hierarchyVersion();
+    trees_.clear();
+    graphics_.clear();
+    for (Canvas* c : canvases_) {
+        if (IsNested(*c)) continue;
+        Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}});
+        ReadTree(tree, c->sceneObject(), -1);
+    }
+    SortCanvases();
 }
 
 void UiSystem::OrderCanvases() {
-    ordered_.clear();
-    for (Canvas* c : canvases_)
-        if (!IsNested(*c)) ordered_.push_back(c);
+    Refresh();
+    SortCanvases();
+}
+
+void UiSystem::SortCanvases() {
     // Insertion sort: stable and allocation-free for the handful of canvases a screen has.
-    for (size_t i = 1; i < ordered_.size(); ++i)
-        for (size_t j = i; j > 0 && DrawnBefore(ordered_[j], ordered_[j - 1]); --j)
-            std::swap(ordered_[j], ordered_[j - 1]);
+    for (size_t i = 1; i < trees_.size(); ++i)
+        for (size_t j = i; j > 0 && DrawnBefore(trees_[j].canvas, trees_[j - 1].canvas); --j)
+            std::swap(trees_[j], trees_[j - 1]);
 }
 
 template <class Visit>
-void UiSystem::VisitAndDescend(SceneObject& object, const Rect& rect, bool layout, Visit& visit) {
-    for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) visit(*g);
-    for (const auto& child : object.children()) Walk(*child, rect, layout, visit);
-}
-
-template <class Visit>
-void UiSystem::Walk(SceneObject& object, const Rect& parentRect, bool layout, Visit& visit) {
-    if (!object.activeInHierarchy()) return;
-    Rect rect{};
-    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
-        if (layout) rt->Layout(parentRect);
-        rect = rt->rect();
-    }
-    VisitAndDescend(object, rect, layout, visit);
-}
-
-template <class Visit>
-void UiSystem::WalkCanvas(Canvas& canvas, bool layout, Visit& visit) {
-    SceneObject& root = canvas.sceneObject();
-    if (!root.activeInHierarchy()) return;
+void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
+    const std::vector<Node>& nodes = tree.nodes;
+    if (nodes.empty() || !nodes[0].object->activeInHierarchy()) return;
+    rects_.resize(nodes.size());
     const glm::vec2 screen = engine_.input().screenSize();
-    Rect rect{{0, 0}, screen};
-    if (RectTransform* rt = root.GetComponent<RectTransform>()) {
-        if (layout) {
-            if (canvas.coversScreen()) {
-                const CanvasScaler* scaler = root.GetComponent<CanvasScaler>();
-                rt->LayoutOverScreen(screen, scaler ? scaler->ScaleFactor(screen) : 1);
-            } else {
-                rt->LayoutAsRoot();
-            }
+    for (uint32_t i = 0; i < nodes.size();) {
+        const Node& node = nodes[i];
+        if (!node.object->activeInHierarchy()) {
+            i = node.end;
+            continue;
         }
-        rect = rt->rect();
+        Rect rect{};
+        if (node.parent < 0) {
+            rect = {{0, 0}, screen};
+            if (node.rect && layout) {
+                if (tree.canvas->coversScreen())
+                    node.rect->LayoutOverScreen(screen, tree.scaler ? tree.scaler->ScaleFactor(screen) : 1);
+                else
+                    node.rect->LayoutAsRoot();
+            }
+        } else if (node.rect && layout) {
+            node.rect->Layout(rects_[size_t(node.parent)]);
+        }
+        if (node.rect) rect = node.rect->rect();
+        rects_[i] = rect;
+        for (uint32_t g = 0; g < node.graphicCount; ++g)
+            if (Graphic* graphic = graphics_[node.firstGraphic + g]; graphic->isActiveAndEnabled()) visit(*graphic);
+        ++i;
     }
-    VisitAndDescend(root, rect, layout, visit);
 }
 
 void UiSystem::UpdateLayout() {
     OrderCanvases();
     auto nothing = [](Graphic&) {};
-    for (Canvas* c : ordered_) WalkCanvas(*c, true, nothing);
+    for (const Tree& tree : trees_) WalkCanvas(tree, true, nothing);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
     list.Clear();
     OrderCanvases();
     UiGeometry geometry(list, resources_);
-    for (Canvas* canvas : ordered_) {
+    for (const Tree& tree : trees_) {
+        Canvas* canvas = tree.canvas;
         int32_t space = kScreenSpace;
         glm::mat4 toCanvas{1};
         if (!canvas->coversScreen()) {
@@ -113,18 +145,19 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
             geometry.SetPlacement(space == kScreenSpace ? world : toCanvas * world, space);
             engine_.Guard(g, "BuildGeometry", [&] { g.BuildGeometry(geometry); });
         };
-        WalkCanvas(*canvas, true, draw);
+        WalkCanvas(tree, true, draw);
     }
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPoint) {
+    Refresh();
     Graphic* hit = nullptr;
     auto test = [&](Graphic& g) {
         if (!g.raycastTarget) return;
         if (const RectTransform* rt = g.rectTransform(); rt && rt->ContainsWorldPoint(screenPoint)) hit = &g;
     };
-    for (Canvas* c : ordered_)
-        if (c->coversScreen()) WalkCanvas(*c, false, test);
+    for (const Tree& tree : trees_)
+        if (tree.canvas->coversScreen()) WalkCanvas(tree, false, test);
     return hit;
 }
 

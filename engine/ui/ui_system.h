@@ -10,21 +10,26 @@
 namespace engine {
 
 class Canvas;
+class CanvasScaler;
 class Engine;
+class RectTransform;
 class Graphic;
 class SceneObject;
 
 // The screen interface of one engine: its enabled canvases, their layout (every frame right after input,
 // and again when the draw list is built), their draw list and hit tests. Install with AddScreenInterface
 // before scenes start, so canvases find it when they are enabled.
+//
+// Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics) and read
+// again only after the engine's hierarchy changed, so steady frames neither search components nor cast.
 class UiSystem : public System {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
 
     UiResources& resources() { return resources_; }
 
-    void AddCanvas(Canvas& canvas);
-    void RemoveCanvas(Canvas& canvas);
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
 
     void AfterInput(Engine&) override { UpdateLayout(); }
 
@@ -36,19 +41,38 @@ public:
     Graphic* Raycast(glm::vec2 screenPoint);
 
 private:
-    // Calls `visit` for each enabled graphic of the object, then walks its children in `rect`.
+    // One object of a canvas's tree, in depth-first order.
+    struct Node {
+        SceneObject* object;
+        RectTransform* rect;  // nullptr: its children are laid out in an empty rectangle
+        int32_t parent;       // index of the parent node; -1 for the canvas's own object
+        uint32_t end;         // one past this node's last descendant
+        uint32_t firstGraphic, graphicCount;
+    };
+    struct Tree {
+        Canvas* canvas;
+        const CanvasScaler* scaler;
+        std::vector<Node> nodes;
+    };
+
+    // Reads the canvases' trees again when the hierarchy or the set of canvases changed.
+    void Refresh();
+    void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
+    // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
-    void VisitAndDescend(SceneObject& object, const Rect& rect, bool layout, Visit& visit);
-    template <class Visit>
-    void Walk(SceneObject& object, const Rect& parentRect, bool layout, Visit& visit);
-    template <class Visit>
-    void WalkCanvas(Canvas& canvas, bool layout, Visit& visit);
+    void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
+    // Reads the trees again if needed and sorts them by the canvases' current sort orders.
     void OrderCanvases();
+    void SortCanvases();
 
     Engine& engine_;
     UiResources resources_;
     std::vector<Canvas*> canvases_;  // enabled, in the order they were enabled
-    std::vector<Canvas*> ordered_;   // root canvases in draw order
+    std::vector<Tree> trees_;        // root canvases in draw order
+    std::vector<Graphic*> graphics_; // every tree's graphics, by Node::firstGraphic
+    std::vector<Rect> rects_;        // per node of the tree being walked
+    uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
+    bool canvasesChanged_ = true;
 };
 
 // Adds the screen interface and then its input dispatcher (so layout comes before dispatch) to an engine,

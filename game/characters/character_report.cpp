@@ -20,7 +20,7 @@ engine::Json WornSkin(const PlayerCharacter& character) {
 
 }  // namespace
 
-void AddCharacterSection(engine::RunReport& report, engine::Engine& engine) {
+void AddCharacterSection(engine::Engine& engine, engine::RunReport& report) {
     report.AddSection("character", [&engine] {
         PlayerCharacter* character = Kestrum::SceneLinkRegistrator::GetLink<PlayerCharacter>(engine);
         if (!character) return engine::Json(nullptr);

@@ -6,6 +6,6 @@ namespace Client::Characters {
 
 // The report's "character": the published character's state, score, growth and worn skin, or null when the
 // scene has none.
-void AddCharacterSection(engine::RunReport& report, engine::Engine& engine);
+void AddCharacterSection(engine::Engine& engine, engine::RunReport& report);
 
 }  // namespace Client::Characters

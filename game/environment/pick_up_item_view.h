@@ -5,8 +5,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/material.h"
+#include "engine/visual/mesh_renderer.h"
 
 namespace Client::Environment {
 

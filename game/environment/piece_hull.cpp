@@ -1,7 +1,7 @@
 #include "game/environment/piece_hull.h"
 
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/mesh.h"
+#include "engine/visual/mesh_renderer.h"
 
 namespace Client::Environment {
 

@@ -18,12 +18,14 @@ void GameDebugWindow::Awake() {
 }
 
 void GameDebugWindow::OnEnable() {
+    engine::Join<engine::GuiPass>(*this);
     _eventSystem = engine().Find<engine::InputDispatcher>();
     if (_eventSystem) _eventSystem->SetEnabled(false);
     _level = _gameLevel->currentNumber();
 }
 
 void GameDebugWindow::OnDisable() {
+    engine::Leave<engine::GuiPass>(*this);
     if (_eventSystem) _eventSystem->SetEnabled(true);
 }
 

@@ -4,11 +4,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
-#include "game/characters/character_report.h"
 #include "game/services/so_save.h"
 #include "game/services/stored_record.h"
 
@@ -19,7 +17,6 @@ using Kestrum::SceneLinkRegistrator;
 void InitService::OnEnable() {
     PersistentServices& services = Persistent(engine());
     if (!services._isInit) SetUpPersistent(services);
-    if (auto* report = engine().Find<engine::RunReport>()) Characters::AddCharacterSection(*report, engine());
     _gameSharedData = std::make_unique<GameSharedData>();
     SceneLinkRegistrator::AddLink(engine(), _gameSharedData.get());
 }

@@ -26,7 +26,7 @@ TEST(HeadlessRun, ReportsFramesScenesAndSettingsAndTheSameSeedGivesTheSameRun) {
     const auto second = test::RunKestrum(common + " --report " + (dir / "b.json").string());
     ASSERT_EQ(second.exitCode, 0) << second.output;
 
-    const auto report = test::ReadJson(dir / "a.json");
+    auto report = test::ReadJson(dir / "a.json");
     EXPECT_EQ(report["frames"], 30);
     EXPECT_NEAR(report["seconds"].get<double>(), 0.5, 1e-6);
     ASSERT_EQ(report["scenes"].size(), 1u);
@@ -34,7 +34,15 @@ TEST(HeadlessRun, ReportsFramesScenesAndSettingsAndTheSameSeedGivesTheSameRun) {
     EXPECT_EQ(report["scenes"][0]["name"], "Empty");
     EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
     EXPECT_TRUE(report["settings"].is_object());
-    EXPECT_EQ(report, test::ReadJson(dir / "b.json"));
+    const auto& times = report["frameTimes"];
+    EXPECT_GT(times["p50"].get<double>(), 0);
+    EXPECT_LE(times["p50"].get<double>(), times["p99"].get<double>());
+    EXPECT_LE(times["p99"].get<double>(), times["max"].get<double>());
+    // Everything but the time the frames took is the same.
+    auto again = test::ReadJson(dir / "b.json");
+    report.erase("frameTimes");
+    again.erase("frameTimes");
+    EXPECT_EQ(report, again);
 }
 
 TEST(HeadlessRun, DamagedSaveFileIsMovedAsideReportedAndReplaced) {

@@ -12,6 +12,8 @@ using Kind = RecordingGui::Kind;
 
 // A small window: a title, a number field and a close button, in enlarged styles.
 struct Window : engine::Component, engine::IGuiDrawer {
+    void OnEnable() override { engine::Join<engine::GuiPass>(*this); }
+    void OnDisable() override { engine::Leave<engine::GuiPass>(*this); }
     std::string number = "1";
     int changes = 0;
     bool throwInGui = false;
@@ -36,7 +38,7 @@ protected:
         engine::log::ClearProblems();
         auto gui = std::make_unique<RecordingGui>();
         recording = gui.get();
-        engine.Add(std::make_unique<engine::GuiPass>(std::move(gui)));
+        pass = &engine.Add(std::make_unique<engine::GuiPass>(std::move(gui)));
         auto scene = std::make_unique<engine::Scene>("Gui");
         window = &scene->CreateObject("Debug").AddComponent<Window>();
         engine.StartScene(std::move(scene));
@@ -45,6 +47,7 @@ protected:
 
     engine::Engine engine;
     RecordingGui* recording = nullptr;
+    engine::GuiPass* pass = nullptr;
     Window* window = nullptr;
 };
 
@@ -72,10 +75,15 @@ TEST_F(GuiPassTest, ClickedButtonReportsOnceAndOnlyInThatPass) {
     recording->Click("Close");
     Frame();
     EXPECT_FALSE(window->sceneObject().activeSelf());
+    EXPECT_TRUE(pass->passRan());
     const int passes = recording->passes();
     Frame();
+    EXPECT_EQ(recording->passes(), passes) << "with no drawer shown the GUI runs no pass";
+    EXPECT_FALSE(pass->passRan());
+    window->sceneObject().SetActive(true);
+    Frame();
     EXPECT_EQ(recording->passes(), passes + 1);
-    EXPECT_TRUE(recording->items().empty()) << "an inactive drawer draws nothing";
+    EXPECT_TRUE(pass->passRan());
 }
 
 TEST_F(GuiPassTest, TypingReplacesTheFieldContentAndReportsAChangeOnce) {
@@ -100,14 +108,14 @@ TEST_F(GuiPassTest, FailingDrawerIsLoggedAndThePassStillEnds) {
     EXPECT_EQ(recording->Texts(Kind::Button), std::vector<std::string>{"Close"});
 }
 
-TEST_F(GuiPassTest, DrawerCreatedAfterTheSceneStartedJoinsThroughAdd) {
+TEST_F(GuiPassTest, DrawersJoinWhenEnabledOnceOnlyAndLeaveWhenDisabled) {
     auto& late = engine.activeScene()->CreateObject("Late").AddComponent<Window>();
-    Frame();
-    EXPECT_EQ(recording->Texts(Kind::Button).size(), 1u);
-    engine.Get<engine::GuiPass>().Add(late);
-    engine.Get<engine::GuiPass>().Add(late);  // once only
+    engine.Get<engine::GuiPass>().Add(late);  // already joined as it was enabled: still once
     Frame();
     EXPECT_EQ(recording->Texts(Kind::Button).size(), 2u);
+    late.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(recording->Texts(Kind::Button).size(), 1u);
 }
 
 }  // namespace

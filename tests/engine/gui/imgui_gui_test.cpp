@@ -11,6 +11,8 @@ namespace {
 // One text field and one button at the top left of a full-screen area; a row nested in the button's row
 // (as a labelled field beside a button is) must leave ImGui's ID stack balanced.
 struct Panel : engine::Component, engine::IGuiDrawer {
+    void OnEnable() override { engine::Join<engine::GuiPass>(*this); }
+    void OnDisable() override { engine::Leave<engine::GuiPass>(*this); }
     std::string text = "7";
     std::vector<std::string> changes;
     int clicks = 0;

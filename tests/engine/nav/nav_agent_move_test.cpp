@@ -112,6 +112,7 @@ TEST_F(NavAgentMove, EveryObstacleOfALargeBatchCarvesEvenOnSmallTiles) {
             centers.push_back({-4.f + 2 * i, 0.5f, -4.f + 2 * j});
             AddObstacle(centers.back(), {0.6f, 2, 0.6f}, NavObstacleShape::Cylinder);
         }
+    AddAgent({-3, 0, -3});  // without something that navigates there is no mesh to carve
     Start();
     // The mesh point nearest each disc's centre lies on the disc's widened rim.
     auto offMesh = [&](float x, float z) {
@@ -130,6 +131,7 @@ TEST_F(NavAgentMove, ObstaclesBeyondTheCacheAreReportedOnce) {
     few.maxObstacles = 2;
     nav = &engine.Add(std::make_unique<engine::NavSystem>(few));
     for (float z : {-3.f, 0.f, 3.f}) AddObstacle({2, 0.5f, z}, {1, 2, 1});
+    AddAgent({-3, 0, 0});
     Start();
     engine.Step(kDt);
     ASSERT_EQ(engine::log::Problems().size(), 1u);

@@ -125,7 +125,42 @@ TEST_F(NavPath, EachSceneGetsItsOwnMeshAndAgentsKeptAliveWalkOnIt) {
     EXPECT_NEAR(agent.transform().position().z, 2, 0.05f);
 }
 
+TEST_F(NavPath, ASceneWithNothingThatNavigatesGetsItsMeshOnlyWhenAnAgentComes) {
+    Start();
+    EXPECT_EQ(nav->mesh(), nullptr);
+    EXPECT_EQ(nav->bakes(), 0u);
+    auto& late = engine.activeScene()->CreateObject("Late");
+    late.transform().SetPosition({1, 0, 1});
+    auto& agent = late.AddComponent<engine::NavAgent>();
+    ASSERT_NE(nav->mesh(), nullptr);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_TRUE(agent.SetDestination({-3, 0, -3}));
+}
+
+TEST_F(NavPath, SceneBuiltAgainFromTheSameSurfacesBakesOnceAndObstaclesStillCarve) {
+    auto run = [&](bool withWall) {
+        NewScene();
+        auto& agent = AddAgent({-2, 0, 0});
+        if (withWall) AddObstacle({1, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2});
+        Start();
+        Walk(agent, {0.1f, 0, 0}, 60);
+        return agent.transform().position().x;
+    };
+    const float open = run(false);
+    const float walled = run(true);
+    EXPECT_EQ(nav->bakes(), 1u);
+    EXPECT_GT(open, 3);
+    EXPECT_LT(walled, 1);
+    EXPECT_NEAR(run(false), open, 1e-4f);  // the wall's carving did not stay in the shared bake
+    // Other surfaces, or other agent sizes, are baked on their own.
+    NewScene();
+    AddAgent({0, 0, 0}).radius = 0.8f;
+    Start();
+    EXPECT_EQ(nav->bakes(), 2u);
+}
+
 TEST_F(NavPath, DebugLinesOutlineTheFloor) {
+    AddAgent({0, 0, 0});
     Start();
     const auto lines = nav->DebugLines();
     ASSERT_FALSE(lines.empty());
@@ -136,7 +171,7 @@ TEST_F(NavPath, DebugLinesOutlineTheFloor) {
             max = glm::max(max, glm::vec2(p.x, p.z));
         }
     // The outline is the floor shrunk by the agents' radius, to within a cell.
-    const float edge = kHalfFloor - 0.5f;  // no agent in the scene: the default radius of the settings
+    const float edge = kHalfFloor - 0.5f;  // two cells of 0.25 cover the agent's radius of 0.4
     EXPECT_NEAR(min.x, -edge, kCell);
     EXPECT_NEAR(max.x, edge, kCell);
     EXPECT_NEAR(min.y, -edge, kCell);

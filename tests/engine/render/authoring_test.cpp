@@ -4,8 +4,8 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/type_registry.h"
-#include "engine/render/directional_light.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/directional_light.h"
+#include "engine/visual/mesh_renderer.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/visual/visuals.h"
 
 namespace test {
 
@@ -33,6 +34,7 @@ protected:
         }
         engine = std::make_unique<engine::Engine>();
         engine->Add(std::make_unique<engine::CameraBrain>());
+        engine->Add(std::make_unique<engine::Visuals>());
         renderer = &engine->Add(std::make_unique<engine::Renderer>(*window));
         auto built = std::make_unique<engine::Scene>("Render");
         scene = built.get();

@@ -3,7 +3,7 @@
 #include "engine/fx/fx_system.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/input/input.h"
-#include "engine/render/directional_light.h"
+#include "engine/visual/directional_light.h"
 #include "render_fixture.h"
 
 namespace {

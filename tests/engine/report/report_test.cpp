@@ -2,10 +2,22 @@
 
 #include <stdexcept>
 
+#include "engine/report/frame_times.h"
 #include "engine/report/run_report.h"
 #include "engine/report/timeline.h"
 
 namespace {
+
+TEST(FrameTimes, SummarisesStepsByNearestRankInMilliseconds) {
+    engine::FrameTimes times;
+    EXPECT_EQ(times.ReportJson().dump(), R"({"p50":0,"p99":0,"max":0})");
+    // Recorded out of order: 1 ms to 200 ms.
+    for (int i = 200; i >= 1; --i) times.Record(std::chrono::milliseconds(i));
+    const engine::Json json = times.ReportJson();
+    EXPECT_NEAR(json["p50"].get<double>(), 100, 1e-3);
+    EXPECT_NEAR(json["p99"].get<double>(), 198, 1e-3);
+    EXPECT_NEAR(json["max"].get<double>(), 200, 1e-3);
+}
 
 TEST(Timeline, WritesFramesEventsAndFieldsInOrder) {
     engine::Time time;

@@ -3,8 +3,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/visual/material.h"
+#include "engine/visual/mesh.h"
 
 namespace engine {
 
@@ -34,9 +34,9 @@ public:
     void OnDisable() override;
 
 private:
-    friend class Renderer;
+    friend class Visuals;
     uint32_t meshVersion_ = 1;
-    size_t rendererIndex_ = 0;  // place in the renderer's list while enabled
+    size_t listIndex_ = 0;  // place in the Visuals' list while enabled
 };
 
 }  // namespace engine

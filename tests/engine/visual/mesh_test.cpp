@@ -1,4 +1,4 @@
-#include "engine/render/mesh.h"
+#include "engine/visual/mesh.h"
 
 #include <gtest/gtest.h>
 
