@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench/support/game_session.h"
+#include "bench/support/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings_store.h"
 #include "game/autoplay/autopilot.h"
@@ -14,21 +14,21 @@
 namespace {
 
 // One game with the autopilot, started (the process and the first level's load are not measured).
-bench::GameSession& AutoplayedGame() {
-    static bench::GameSession& game = [] () -> bench::GameSession& {
-        bench::GameSession& g = bench::SharedGame();
-        g.engine.Add(std::make_unique<Client::Autoplay::Autopilot>(1, 1.f));
+bench::HeadlessGame& AutoplayedGame() {
+    static bench::HeadlessGame& game = []() -> bench::HeadlessGame& {
+        static bench::HeadlessGame g;
+        g.engine().Add(std::make_unique<Client::Autoplay::Autopilot>(1, 1.f));
         return g;
     }();
     return game;
 }
 
 // Plays until the next level is asked for; false when it takes more than ten game minutes.
-bool PlayOneLevel(bench::GameSession& game) {
-    const auto* loop = Client::InitService::levelSystem(game.engine);
+bool PlayOneLevel(bench::HeadlessGame& game) {
+    const auto* loop = Client::InitService::levelSystem(game.engine());
     const int done = loop->loadNextCount();
     for (int frame = 0; frame < 60 * 600; ++frame) {
-        game.engine.Step(1.f / 60);
+        game.engine().Step(1.f / 60);
         if (loop->loadNextCount() > done) return true;
     }
     return false;
@@ -44,12 +44,12 @@ double StatusMiB(const char* field) {
 }
 
 void BM_AutoplayLevelSpeed(benchmark::State& state) {
-    bench::GameSession& game = AutoplayedGame();
+    bench::HeadlessGame& game = AutoplayedGame();
     double simulated = 0;
     for (auto _ : state) {
-        const double before = game.engine.time().time;
+        const double before = game.engine().time().time;
         if (!PlayOneLevel(game)) state.SkipWithError("the level did not end");
-        simulated += game.engine.time().time - before;
+        simulated += game.engine().time().time - before;
     }
     // Game seconds per wall second.
     state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
@@ -60,7 +60,7 @@ BENCHMARK(BM_AutoplayLevelSpeed)->Unit(benchmark::kMillisecond)->Iterations(10)-
 // after the first loop through the ten authored levels, and over the second half of the run alone (the
 // run's timeline keeps its newest 20,000 events and fills over the first few dozen levels).
 void PlayAndMeasure(benchmark::State& state, int levels) {
-    bench::GameSession& game = AutoplayedGame();
+    bench::HeadlessGame& game = AutoplayedGame();
     double afterFirstLoop = 0, halfway = 0;
     for (auto _ : state) {
         for (int level = 1; level <= levels; ++level) {
@@ -84,11 +84,11 @@ BENCHMARK(BM_AutoplayHundredLevelsMemory)->Unit(benchmark::kSecond)->Iterations(
 // The soak: a thousand levels with no error logged, and the store agreeing with the game at the end.
 void BM_AutoplaySoakThousandLevels(benchmark::State& state) {
     PlayAndMeasure(state, 1000);
-    bench::GameSession& game = AutoplayedGame();
-    game.engine.DeliverFocus(false);  // saves as the program does at exit
-    engine::SettingsStore& store = game.engine.Get<engine::SettingsStore>();
-    const auto* loop = Client::InitService::levelSystem(game.engine);
-    const auto* money = Client::InitService::money(game.engine);
+    bench::HeadlessGame& game = AutoplayedGame();
+    game.engine().DeliverFocus(false);  // saves as the program does at exit
+    engine::SettingsStore& store = game.engine().Get<engine::SettingsStore>();
+    const auto* loop = Client::InitService::levelSystem(game.engine());
+    const auto* money = Client::InitService::money(game.engine());
     if (!engine::log::Problems().empty())
         state.SkipWithError(("an error was logged: " + engine::log::Problems().front().message).c_str());
     else if (store.GetInt("level", -1) != loop->currentIndex())
