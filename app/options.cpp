@@ -81,7 +81,10 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
     cli.add_option("--levels", o.levels, "Stop once the Nth won level asks for the next one")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     cli.add_option("--input", o.input, "Scripted input file (JSON)")->check(CLI::ExistingFile);
-    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player play (not built yet: the run goes on without it)");
+    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
+    cli.add_option("--autoplay-skill", o.autoplaySkill,
+                   "How well the built-in player plays, 0 to 1 (1 unless given; its slips follow --seed)")
+        ->check(FiniteNumber(0, 1));
     cli.add_option("--report", o.report, "Write the run report (JSON) here at exit");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of one frame here");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot captures")

@@ -20,6 +20,7 @@ struct Options {
     std::optional<int> levels;
     std::optional<std::string> input;
     bool autoplay = false;
+    float autoplaySkill = 1;
     std::optional<std::string> report;
     std::optional<std::string> screenshot;
     uint64_t screenshotFrame = 1;

@@ -14,6 +14,7 @@
 #include "engine/report/frame_times.h"
 #include "engine/report/run_report.h"
 #include "engine/settings/settings_store.h"
+#include "game/autoplay/autopilot.h"
 #include "game/install.h"
 
 namespace app {
@@ -41,7 +42,8 @@ int Program::Run() {
         engine_ = std::make_unique<engine::Engine>(options_.seed);
         InstallServices(*engine_, options_, window_.get());
         Client::Install(*engine_, {.debug = options_.debug});
-        if (options_.autoplay) engine::log::Warning("--autoplay: the built-in player is not built yet; nobody plays");
+        if (options_.autoplay)
+            engine_->Add(std::make_unique<Client::Autoplay::Autopilot>(options_.seed, options_.autoplaySkill));
         if (options_.input)
             lastScriptFrame_ = ScheduleInputScript(ReadInputScript(*options_.input), engine_->injector());
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "engine/report/run_report.h"
 #include "game/characters/character_report.h"
 #include "game/phases/debug_mode.h"
+#include "game/phases/level_results.h"
 #include "game/services/init_service.h"
 
 namespace Client {
@@ -20,6 +21,7 @@ void Install(engine::Engine& engine, const InstallOptions& options) {
         return engine::Json{{"index", levels ? levels->currentIndex() : 0},
                             {"number", levels ? levels->currentNumber() : 1}};
     });
+    LevelResults::Install(engine);
     report.SetLevelsFinished([&engine] {
         const auto* levels = InitService::levelSystem(engine);
         return levels ? static_cast<uint64_t>(levels->loadNextCount()) : 0;

@@ -36,6 +36,8 @@ TEST(CommandLine, BadOptionsAndScriptsGetOneClearMessageAndANonZeroExit) {
         {"frame time out of range", "--headless --dt 0", "--dt"},
         {"frames not a number", "--headless --frames many", "--frames"},
         {"frame time NaN", "--headless --dt nan", "--dt: expected a finite number from 0.0001 to 1, got 'nan'"},
+        {"skill above one", "--headless --autoplay --autoplay-skill 1.5", "--autoplay-skill: expected a finite number from 0 to 1"},
+        {"skill NaN", "--headless --autoplay --autoplay-skill nan", "got 'nan'"},
         {"seconds NaN", "--headless --seconds nan", "--seconds: expected a finite number above 0, got 'nan'"},
         {"seconds infinite", "--headless --seconds inf", "got 'inf'"},
         {"frames beyond the largest", "--headless --frames 18446744073709551616", "got '18446744073709551616'"},
@@ -88,21 +90,19 @@ TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
 }
 
-TEST(CommandLine, AutoplaySaysItIsNotBuiltYet) {
+TEST(CommandLine, AutoplayOnScenesWithoutAGameWaitsQuietly) {
     const auto help = test::RunKestrum("--help");
-    const size_t autoplay = help.output.find("--autoplay");
-    ASSERT_NE(autoplay, std::string::npos);
-    EXPECT_NE(help.output.find("not built yet", autoplay), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--autoplay-skill"), std::string::npos) << help.output;
 
     const auto dir = test::ScratchDir("autoplay");
-    const auto run = test::RunKestrum("--headless --autoplay --frames 1 --content " + std::string(KESTRUM_SOURCE_DIR) +
+    const auto run = test::RunKestrum("--headless --autoplay --frames 60 --content " + std::string(KESTRUM_SOURCE_DIR) +
                                       "/tests/app/fixtures/empty --save " + (dir / "save.db").string() +
                                       " --analytics " + (dir / "events.jsonl").string() +
                                       " --report " + (dir / "report.json").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const auto report = test::ReadJson(dir / "report.json");
-    ASSERT_EQ(report["errors"].size(), 1u) << report.dump();
-    EXPECT_NE(report["errors"][0]["message"].get<std::string>().find("not built yet"), std::string::npos);
+    EXPECT_TRUE(report["errors"].empty()) << report.dump();
+    EXPECT_EQ(report["levels"], engine::Json::array());
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/system.h"
+
+namespace Client {
+namespace Characters {
+class PlayerCharacter;
+}
+namespace Ball {
+class Ball1;
+class BallTriggerModificator;
+class Coin;
+}
+namespace Environment {
+class Boss;
+class FinishRanges;
+class PickUpItem;
+}
+class UiArcSpan;
+
+namespace Autoplay {
+
+// The built-in player. After every frame it looks at the scene as a player sees it (the screen's buttons,
+// where the character, items, finish zone, gates, coins and the falling boss are, where the meter's arrow
+// points) and answers only through the engine's input injector: clicks, joystick pushes, taps and swipes.
+// It never changes a game component itself. `skill` (0 to 1) spoils its timing and steering, drawn from
+// its own random source so the game's stays untouched.
+class Autopilot final : public engine::System {
+public:
+    Autopilot(uint64_t seed, float skill);
+    void AfterLateUpdate(engine::Engine& engine) override;
+
+private:
+    void Survey(const engine::Scene& scene);
+    bool Screens(engine::Engine& engine);
+    bool ShopSkins(engine::Engine& engine);
+    void Walk(engine::Engine& engine, Characters::PlayerCharacter& character);
+    void Push(engine::Engine& engine, glm::vec2 direction);
+    void ReleaseStick(engine::Engine& engine);
+    void Meter(engine::Engine& engine, bool second);
+    void Steer(engine::Engine& engine, Ball::Ball1& ball);
+    void Hop(engine::Engine& engine);
+    void Click(engine::Engine& engine, glm::vec2 at, int waitFrames);
+    // A fresh aim error for the next meter or gate row, in [-1, 1] scaled by how unskilled the player is.
+    float Blunder();
+
+    // What the player keeps in mind through one level scene; forgotten when the next one loads.
+    struct InLevel {
+        uint64_t firstFrame = 0;
+        // What lies in the level, seen once when it starts; what is taken or broken reads as null.
+        bool surveyed = false;
+        std::vector<engine::Ref<Environment::PickUpItem>> items;
+        std::vector<engine::Ref<Ball::BallTriggerModificator>> gates;
+        std::vector<engine::Ref<Ball::Coin>> coins;
+        engine::Ref<Ball::Ball1> ball;
+        engine::Ref<UiArcSpan> meter;
+        engine::Ref<Environment::Boss> boss;
+        engine::Ref<Environment::FinishRanges> ranges;
+        engine::Ref<engine::SceneObject> finishZone;
+        engine::Ref<Characters::PlayerCharacter> character;
+        bool started = false;  // the start button was pressed
+        int shopStep = 0;      // 0 not looked, 1 the popup is open, 2 done
+        const void* boughtSlot = nullptr;
+        bool stickDown = false;
+        glm::vec2 stickCentre{0};
+        float stickRadius = 0;
+        glm::vec2 stickDirection{0};
+        const void* walkGoal = nullptr;
+        const void* progressGoal = nullptr;
+        float bestRemaining = 0;
+        uint64_t progressFrame = 0;
+        uint64_t detourUntil = 0;
+        glm::vec2 detour{0};
+        std::unordered_set<const void*> unreachable;
+        uint64_t nextPlan = 0;
+        std::optional<float> lastAngle;
+        std::optional<float> meterAim;
+        int metersDone = 0;
+        float laneError = 0;
+        float rowZ = -1e9f;
+        bool hopped = false;
+    };
+
+    engine::Random random_;
+    float skill_;
+    uint64_t busyUntil_ = 0;  // frames spent reading a screen or finishing a gesture
+    size_t sceneLoads_ = 0;   // which scene load the level state belongs to
+    int32_t lookedAtMoney_ = -1;
+    InLevel level_;
+};
+
+}  // namespace Autoplay
+}  // namespace Client
