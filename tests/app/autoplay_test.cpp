@@ -88,6 +88,12 @@ TEST(Autoplay, ThreeLevelsResultsMatchTheTimeline) {
         money = level["moneyAfter"].get<int32_t>();
     }
     EXPECT_EQ(report["levels"][3]["moneyAfter"], money) << "the fourth level only loaded";
+
+    // The third level ends over a flying island that a full-strength hit reaches in play: its four chests
+    // open on the landing and pay out.
+    const auto third = LevelEvents(report, 2);
+    EXPECT_EQ(Named(third, "island-land").size(), 1u);
+    EXPECT_EQ(Named(third, "chest-open").size(), 4u);
 }
 
 TEST(Autoplay, TheSameSeedAndSkillPlayTheSameGame) {
