@@ -11,16 +11,16 @@
 namespace engine {
 
 WavData ReadWav(const std::filesystem::path& file, int rate, int channels) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec stored;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length))
+    if (!SDL_LoadWAV(file.string().c_str(), &stored, &buffer, &length))
         throw std::runtime_error(file.string() + ": not a readable WAV file: " + SDL_GetError());
     std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, SDL_FreeWAV);
 
-    WavData wav{rate ? rate : spec.freq, channels ? channels : spec.channels, {}};
+    WavData wav{rate ? rate : stored.freq, channels ? channels : stored.channels, {}};
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(wav.channels), wav.rate) < 0)
+    if (SDL_BuildAudioCVT(&cvt, stored.format, stored.channels, stored.freq, AUDIO_S16SYS, Uint8(wav.channels), wav.rate) < 0)
         throw std::runtime_error(file.string() + ": cannot convert its sample format: " + SDL_GetError());
     std::vector<Uint8> bytes(size_t(length) * std::max(cvt.len_mult, 1));
     std::memcpy(bytes.data(), buffer, length);
