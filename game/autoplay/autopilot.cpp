@@ -91,6 +91,15 @@ void Autopilot::Click(engine::Engine& engine, glm::vec2 at, int waitFrames) {
     busyUntil_ = engine.time().frameCount + static_cast<uint64_t>(waitFrames);
 }
 
+bool Autopilot::Press(engine::Engine& engine, std::string_view button) {
+    // The cheap look first; the engine's own lookup, which also lays the screen out, only for the press.
+    if (!buttons_.Shown(engine, button)) return false;
+    const auto spot = engine::FindButton(engine, button);
+    if (!spot) return false;
+    Click(engine, spot->centre, kReadFrames);
+    return true;
+}
+
 void Autopilot::AfterLateUpdate(engine::Engine& engine) {
     const engine::Scene* scene = engine.activeScene();
     const uint64_t frame = engine.time().frameCount;
@@ -108,10 +117,7 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
     if (!level_.surveyed) Survey(*scene);
     if (!level_.started) {
         if (ShopSkins(engine)) return;
-        if (const auto start = engine::FindButton(engine, "StartButton")) {
-            Click(engine, start->centre, kReadFrames);
-            level_.started = true;
-        }
+        if (Press(engine, "StartButton")) level_.started = true;
         return;
     }
     Ball1* ball = level_.ball.get();
@@ -149,10 +155,7 @@ void Autopilot::Survey(const engine::Scene& scene) {
 bool Autopilot::Screens(engine::Engine& engine) {
     // The new-item screen, the win screen's next button, the fail screen's restart.
     for (const char* name : {"ContinueButton", "NextButton", "RestartButton"})
-        if (const auto spot = engine::FindButton(engine, name)) {
-            Click(engine, spot->centre, kReadFrames);
-            return true;
-        }
+        if (Press(engine, name)) return true;
     return false;
 }
 
@@ -161,14 +164,12 @@ bool Autopilot::ShopSkins(engine::Engine& engine) {
     if (!money || level_.shopStep == 2) return false;
     if (level_.shopStep == 0) {
         // Only worth a look when there is more money than at the last look.
-        const auto skins = engine::FindButton(engine, "SkinsButton");
-        if (!skins || money->amount() <= lookedAtMoney_) {
+        if (money->amount() <= lookedAtMoney_ || !Press(engine, "SkinsButton")) {
             level_.shopStep = 2;
             return false;
         }
         lookedAtMoney_ = money->amount();
         level_.shopStep = 1;
-        Click(engine, skins->centre, kReadFrames);
         return true;
     }
     std::vector<Controllers::UiSkinsPopupSlot*> slots;
@@ -187,7 +188,7 @@ bool Autopilot::ShopSkins(engine::Engine& engine) {
             level_.boughtSlot = slot;
             return true;
         }
-    if (const auto close = engine::FindButton(engine, "CloseSkinsButton")) Click(engine, close->centre, kReadFrames);
+    Press(engine, "CloseSkinsButton");
     level_.shopStep = 2;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/system.h"
+#include "game/autoplay/screen_buttons.h"
 
 namespace Client {
 namespace Characters {
@@ -51,6 +53,8 @@ private:
     void Steer(engine::Engine& engine, Ball::Ball1& ball);
     void Hop(engine::Engine& engine);
     void Click(engine::Engine& engine, glm::vec2 at, int waitFrames);
+    // Clicks the shown button named so, if there is one, and waits a moment as a reader does.
+    bool Press(engine::Engine& engine, std::string_view button);
     // A fresh aim error for the next meter or gate row, in [-1, 1] scaled by how unskilled the player is.
     float Blunder();
 
@@ -96,6 +100,7 @@ private:
     uint64_t busyUntil_ = 0;  // frames spent reading a screen or finishing a gesture
     size_t sceneLoads_ = 0;   // which scene load the level state belongs to
     int32_t lookedAtMoney_ = -1;
+    ScreenButtons buttons_;
     InLevel level_;
 };
 
