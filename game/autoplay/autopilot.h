@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/system.h"
+#include "engine/nav/nav_mesh.h"
 #include "game/autoplay/screen_buttons.h"
 
 namespace Client {
@@ -58,12 +59,23 @@ private:
     // A fresh aim error for the next meter or gate row, in [-1, 1] scaled by how unskilled the player is.
     float Blunder();
 
+    // Where a point of the scene meets the navigation mesh, looked up again only when the point moved or the
+    // mesh changed.
+    struct MeshSpot {
+        glm::vec3 position{0};
+        uint64_t generation = 0;  // the mesh's generation when it was looked up; 0 never
+        bool found = false;
+        engine::NavPoint point;
+    };
+
     // What the player keeps in mind through one level scene; forgotten when the next one loads.
     struct InLevel {
         uint64_t firstFrame = 0;
         // What lies in the level, seen once when it starts; what is taken or broken reads as null.
         bool surveyed = false;
         std::vector<engine::Ref<Environment::PickUpItem>> items;
+        std::vector<MeshSpot> itemSpots;  // by index of `items`
+        MeshSpot finishSpot;
         std::vector<engine::Ref<Ball::BallTriggerModificator>> gates;
         std::vector<engine::Ref<Ball::Coin>> coins;
         engine::Ref<Ball::Ball1> ball;

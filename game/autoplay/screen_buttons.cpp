@@ -1,6 +1,7 @@
 #include "game/autoplay/screen_buttons.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_lookup.h"
 
@@ -20,18 +21,22 @@ engine::Button* ScreenButtons::Shown(engine::Engine& engine, std::string_view na
 void ScreenButtons::Read(engine::Engine& engine) {
     readVersion_ = engine.hierarchyVersion();
     buttons_.clear();
+    const engine::TypeInfo& buttonType = engine::TypeRegistry::Of<engine::Button>();
     for (const engine::Scene* scene : {engine.activeScene(), &engine.persistentScene()}) {
         if (!scene) continue;
-        for (const auto& root : scene->roots()) ReadTree(*root);
+        for (const auto& root : scene->roots()) ReadTree(*root, buttonType);
     }
 }
 
 // Every button, inactive ones too (they may be shown later without a change to the hierarchy), in the
-// order the engine's lookup visits them.
-void ScreenButtons::ReadTree(const engine::SceneObject& object) {
-    for (const auto& c : object.components())
+// order the engine's lookup visits them. The registered type rules most components out far more cheaply
+// than a cast.
+void ScreenButtons::ReadTree(const engine::SceneObject& object, const engine::TypeInfo& buttonType) {
+    for (const auto& c : object.components()) {
+        if (const engine::TypeInfo* type = c->typeInfo(); type && !type->IsA(buttonType)) continue;
         if (auto* button = dynamic_cast<engine::Button*>(c.get())) buttons_.emplace_back(button);
-    for (const auto& child : object.children()) ReadTree(*child);
+    }
+    for (const auto& child : object.children()) ReadTree(*child, buttonType);
 }
 
 }  // namespace Client::Autoplay

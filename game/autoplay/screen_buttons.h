@@ -9,6 +9,7 @@ namespace engine {
 class Button;
 class Engine;
 class SceneObject;
+struct TypeInfo;
 }  // namespace engine
 
 namespace Client::Autoplay {
@@ -22,7 +23,7 @@ public:
 
 private:
     void Read(engine::Engine& engine);
-    void ReadTree(const engine::SceneObject& object);
+    void ReadTree(const engine::SceneObject& object, const engine::TypeInfo& buttonType);
 
     uint64_t readVersion_ = 0;  // the engine's hierarchy version the buttons were read at; 0 never
     std::vector<engine::Ref<engine::Button>> buttons_;  // the active scene's, then the persistent one's

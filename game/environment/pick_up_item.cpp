@@ -47,6 +47,9 @@ bool PickUpItem::CanPickUp() const {
 }
 
 void PickUpItem::ViewsSetMaterial(PickUpItemView::MaterialState state) {
+    // The look changes only when the character comes near, leaves, or opens the item: most frames it stays.
+    if (state == _viewsState) return;
+    _viewsState = state;
     for (const auto& view : _views) view->SetMetrialState(state);
 }
 

@@ -45,6 +45,7 @@ private:
     Kestrum::Link<engine::SceneObject> _playerTransform;
     Kestrum::Link<Characters::PlayerCharacter> _playerCharacter;
     std::vector<engine::Ref<PickUpItemView>> _views;
+    PickUpItemView::MaterialState _viewsState = PickUpItemView::MaterialState::Default;  // as the views start
     bool _isOpen = false;
 };
 
