@@ -72,7 +72,8 @@ void GameDebugWindow::BarMeterDraw() {
 }
 
 void DebugWindowKey::Update() {
-    if (!engine().Find<DebugMode>() || !engine().input().GetKeyDown(engine::Key::F3)) return;
+    // The key first: looking the debug mode up among the services costs more than reading a key.
+    if (!engine().input().GetKeyDown(engine::Key::F3) || !engine().Find<DebugMode>()) return;
     _window->SetActive(!_window->activeSelf());
 }
 
