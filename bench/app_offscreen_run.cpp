@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,7 +30,8 @@ double PeakResidentMiB(std::vector<std::string> arguments) {
 }
 
 void BM_OffscreenSixHundredFramesPeakRss(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "kestrum-bench-offscreen";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kestrum-bench-offscreen-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     double peak = 0;
     for (auto _ : state) {
