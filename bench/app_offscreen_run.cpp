@@ -25,7 +25,8 @@ double PeakResidentMiB(std::vector<std::string> arguments) {
     if (posix_spawn(&child, KESTRUM_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
     return double(usage.ru_maxrss) / 1024;  // KiB on Linux
 }
 
@@ -36,10 +37,10 @@ void BM_OffscreenSixHundredFramesPeakRss(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
         std::filesystem::remove(dir / "save.db");
-        const double run = PeakResidentMiB({"--headless", "--content", std::string(KESTRUM_SOURCE_DIR) + "/content",
-                                            "--save", (dir / "save.db").string(), "--frames", "600",
-                                            "--screenshot", (dir / "frame.png").string(), "--screenshot-frame",
-                                            "599"});
+        const double run =
+            PeakResidentMiB({"--headless", "--content", std::string(KESTRUM_SOURCE_DIR) + "/content",
+                             "--save", (dir / "save.db").string(), "--frames", "600", "--screenshot",
+                             (dir / "frame.png").string(), "--screenshot-frame", "599"});
         if (run < 0) {
             state.SkipWithError("the offscreen run failed");
             return;

@@ -18,7 +18,8 @@ using Clock = std::chrono::steady_clock;
 HeadlessGame::HeadlessGame() {
     engine::log::SetQuiet(true);
     // One folder per process: benchmarks running side by side must not share a save.
-    const auto dir = std::filesystem::temp_directory_path() / ("kestrum-bench-game-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kestrum-bench-game-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::remove(dir / "save.db");
     app::Options options;

@@ -30,8 +30,8 @@ public:
         std::array<uint8_t, 13> header{};
         PutBigEndian(&header[0], uint32_t(image.width));
         PutBigEndian(&header[4], uint32_t(image.height));
-        header[8] = 8;   // bits per channel
-        header[9] = 6;   // RGBA
+        header[8] = 8;  // bits per channel
+        header[9] = 6;  // RGBA
         if (!Chunk("IHDR", header.data(), header.size())) return false;
         if (deflateInit(&zlib_, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
         deflating_ = true;

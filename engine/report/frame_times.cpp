@@ -23,7 +23,8 @@ Json FrameTimes::ReportJson() const {
     if (count_ == 0) return {{"p50", 0}, {"p99", 0}, {"max", 0}};
     // Nearest rank: the smallest time at or below which at least p of the steps lie.
     auto rank = [&](double p) {
-        const auto wanted = std::clamp<uint64_t>(static_cast<uint64_t>(std::ceil(p * double(count_))), 1, count_);
+        const auto wanted =
+            std::clamp<uint64_t>(static_cast<uint64_t>(std::ceil(p * double(count_))), 1, count_);
         uint64_t seen = 0;
         for (const auto& [micros, steps] : microseconds_)
             if ((seen += steps) >= wanted) return double(micros) / 1000;

@@ -88,12 +88,24 @@ TimelineEvent Timeline::Unpack(const Slot& slot) const {
         const Field& field = slot.fields[i];
         Json& value = event.fields[texts_[field.key]];
         switch (field.kind) {
-            case Field::Kind::Null: value = nullptr; break;
-            case Field::Kind::Bool: value = field.flag; break;
-            case Field::Kind::Integer: value = field.integer; break;
-            case Field::Kind::Unsigned: value = field.natural; break;
-            case Field::Kind::Float: value = field.real; break;
-            case Field::Kind::Text: value = texts_[field.text]; break;
+            case Field::Kind::Null:
+                value = nullptr;
+                break;
+            case Field::Kind::Bool:
+                value = field.flag;
+                break;
+            case Field::Kind::Integer:
+                value = field.integer;
+                break;
+            case Field::Kind::Unsigned:
+                value = field.natural;
+                break;
+            case Field::Kind::Float:
+                value = field.real;
+                break;
+            case Field::Kind::Text:
+                value = texts_[field.text];
+                break;
         }
     }
     return event;

@@ -70,9 +70,10 @@ void BallTriggerModificator::OnTriggerEnter(engine::Collider& other) {
 }
 
 void BallTriggerModificator::Update1() {
-    // A staying gate acts ten times a second for the rest of the level: after its first act it records only
+    // A staying gate acts at every repeat for the rest of the level: after its first act it records only
     // the acts that change the ball's strength.
-    if (_workMethod == WorkMethod::Stay && _ball && ApplyBuff(*_ball, _method, _value, _workMethod, !_stayRecorded))
+    if (_workMethod == WorkMethod::Stay && _ball &&
+        ApplyBuff(*_ball, _method, _value, _workMethod, !_stayRecorded))
         _stayRecorded = true;
 }
 

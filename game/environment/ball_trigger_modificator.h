@@ -44,7 +44,8 @@ public:
 
 private:
     void Update1();
-    // Records the act as a "gate" milestone when `recordUnchanged` or the strength changed; true when recorded.
+    // Records the act as a "gate" milestone when `recordUnchanged` or the strength changed; true when
+    // recorded.
     static bool ApplyBuff(Ball1& ball, Method method, int32_t value, WorkMethod work, bool recordUnchanged);
 
     engine::Ref<Ball1> _ball;

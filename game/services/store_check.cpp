@@ -35,7 +35,8 @@ void CompareInt(const engine::SettingsStore& store, const std::string& key, int 
         mismatches.push_back(fmt::format("{}: stored {}, the game has {}", key, Stored(store, key), game));
 }
 
-void CompareSkins(engine::Engine& engine, engine::SettingsStore& store, std::vector<std::string>& mismatches) {
+void CompareSkins(engine::Engine& engine, engine::SettingsStore& store,
+                  std::vector<std::string>& mismatches) {
     auto* model = SceneLinkRegistrator::GetLink<PlayerSkinsModel>(engine);
     if (!model) return;
     PlayerSkinsModel::SaveStruct stored;
@@ -58,8 +59,8 @@ void CompareSkins(engine::Engine& engine, engine::SettingsStore& store, std::vec
     if (!character || !selected || !selected->playerSkin()) return;
     const engine::Json worn = Characters::WornSkin(*character);
     if (worn != selected->playerSkin()->viewName())
-        mismatches.push_back(fmt::format("{}: the selected skin is {}, the character wears {}", model->_saveKey,
-                                         selected->playerSkin()->viewName(), worn.dump()));
+        mismatches.push_back(fmt::format("{}: the selected skin is {}, the character wears {}",
+                                         model->_saveKey, selected->playerSkin()->viewName(), worn.dump()));
 }
 
 }  // namespace

@@ -58,11 +58,15 @@ TEST(Timeline, KeepsEveryKindOfFieldValueAsGiven) {
     engine::Time time;
     engine::Timeline timeline(time, 2);
     const engine::Json cases[] = {
-        {{"none", nullptr}, {"flag", true}, {"int", -7}, {"big", uint64_t{1} << 63}, {"real", 0.25},
+        {{"none", nullptr},
+         {"flag", true},
+         {"int", -7},
+         {"big", uint64_t{1} << 63},
+         {"real", 0.25},
          {"text", "Cone"}},
-        {{"list", {1, 2}}, {"after", 3}},                // nested values: kept whole, in their order
+        {{"list", {1, 2}}, {"after", 3}},  // nested values: kept whole, in their order
         {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}, {"g", 7}},  // more than a slot holds
-        {{"text", "Cone"}, {"other", "Cube"}},           // texts stored once, still told apart
+        {{"text", "Cone"}, {"other", "Cube"}},  // texts stored once, still told apart
     };
     for (const engine::Json& fields : cases) {
         timeline.Record("e", fields);

@@ -17,8 +17,9 @@ using Client::InitService;
 class StoreCheck : public test::GameFixture {
 protected:
     StoreCheck() {
-        WriteContent("assets/Skins.asset.json",
-                     R"({"$type": "PlayerSkinsModel", "_saveKey": "skins", "_slotModels": [{}, {"unlockMoney": 9}]})");
+        WriteContent(
+            "assets/Skins.asset.json",
+            R"({"$type": "PlayerSkinsModel", "_saveKey": "skins", "_slotModels": [{}, {"unlockMoney": 9}]})");
         skins_ = &content_->Load<Client::PlayerSkinsModel>("assets/Skins.asset.json");
         engine::Template& loop = LevelLoopTemplate({"L1", "L2"}, 1);
         StartScene("First", [&](engine::Scene& s) {
@@ -50,15 +51,18 @@ TEST_F(StoreCheck, NamesEachWayTheStoreCanDisagreeWithTheGame) {
          "skins: stored open skins [false, false], the game has [false, true]"},
         {"a skin selected after the save", [&] { skins_->SetSelected(&skins_->Get(1)); },
          "skins: stored selection 0, the game has 1"},
-        {"a damaged skins record", [&] { store_->SetString("skins", "{"); }, "skins: stored \"{\", not a skins record"},
+        {"a damaged skins record", [&] { store_->SetString("skins", "{"); },
+         "skins: stored \"{\", not a skins record"},
         {"another level stored", [&] { store_->SetInt("level", 1); }, "level: stored 1, the game has 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         engine_.DeliverFocus(false);  // the exit's save
-        ASSERT_EQ(Client::CheckStore(engine_), (engine::Json{{"consistent", true}, {"mismatches", engine::Json::array()}}));
+        ASSERT_EQ(Client::CheckStore(engine_),
+                  (engine::Json{{"consistent", true}, {"mismatches", engine::Json::array()}}));
         c.make();
-        EXPECT_EQ(Client::CheckStore(engine_), (engine::Json{{"consistent", false}, {"mismatches", {c.mismatch}}}));
+        EXPECT_EQ(Client::CheckStore(engine_),
+                  (engine::Json{{"consistent", false}, {"mismatches", {c.mismatch}}}));
     }
 }
 
