@@ -1,0 +1,62 @@
+// The game's own level template: which of its screen elements show in which moment of a level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/content/content_database.h"
+#include "engine/content/template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_system.h"
+#include "framework/links/scene_link_registrator.h"
+#include "framework/motion/swipe_input.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+class LevelScreens : public test::GameFixture {
+protected:
+    LevelScreens() {
+        engine::AddScreenInterface(engine_);
+        auto& content = engine::InstallContent(engine_, std::string(KESTRUM_SOURCE_DIR) + "/content");
+        const engine::Template& level = content.LoadTemplate("templates/Level.template.json");
+        StartScene("Level1", [](engine::Scene&) {});
+        level_ = &engine_.Instantiate(level.root());
+        Step();
+    }
+    engine::SceneObject& Find(const std::string& path) const {
+        engine::SceneObject* found = level_->Find(path);
+        if (!found) throw std::runtime_error("no " + path + " in the level template");
+        return *found;
+    }
+    // The first label below the level with this text.
+    engine::SceneObject& Label(const std::string& text) const {
+        for (engine::TextLabel* label : level_->GetComponentsInChildren<engine::TextLabel>(true))
+            if (label->text == text) return label->sceneObject();
+        throw std::runtime_error("no label \"" + text + "\" in the level template");
+    }
+    void ClickStart() {
+        auto& start = *Find("Interface/LobbyScreen/StartButton").GetComponent<engine::Button>();
+        start.onClick().Invoke(start);
+        Step();
+    }
+
+    engine::SceneObject* level_ = nullptr;
+};
+
+TEST_F(LevelScreens, TheSteeringHintShowsOnlyWhileTheBallTakesSwipes) {
+    engine::SceneObject& hint = Label("SWIPE TO STEER");
+    engine::SceneObject& swipeArea = Kestrum::SceneLinkRegistrator::GetLink<Kestrum::SwipeInput>(engine_)->sceneObject();
+    EXPECT_FALSE(hint.activeInHierarchy()) << "in the lobby";
+    ClickStart();
+    ASSERT_TRUE(Find("Run").activeSelf());
+    EXPECT_FALSE(hint.activeInHierarchy()) << "the run begins with the walk through the lobby";
+    swipeArea.SetActive(true);  // what the ball does when it starts rolling down the track
+    Step();
+    EXPECT_TRUE(hint.activeInHierarchy());
+    swipeArea.SetActive(false);  // and at the rack
+    Step();
+    EXPECT_FALSE(hint.activeInHierarchy()) << "nothing to steer at the boss";
+}
+
+}  // namespace
