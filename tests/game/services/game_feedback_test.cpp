@@ -75,6 +75,7 @@ TEST_F(GameFeedbackTest, EachMilestoneSoundsAndVibratesAsTheCueTableSays) {
         {"pickup", {{"item", "Cube"}}, {{"pickup", 1}}, {{"pickup", 1}}},
         {"too-weak", none, {{"too-weak", 1}}, none},
         {"evolve", {{"level", 2}}, {{"level-up", 1}}, none},
+        {"meter-zone", {{"zone", 1}}, {{"meter-tick", 1}}, none},
         {"meter-stop", {{"zone", 3}}, {{"meter-stop", 1}}, none},
         {"ball-strength", {{"value", 40}}, {{"strike", 1}}, {{"strike", 1}}},
         {"gate", {{"method", "Add"}, {"before", 10}, {"after", 20}}, {{"gate-up", 1}}, none},
