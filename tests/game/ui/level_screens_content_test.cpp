@@ -7,6 +7,7 @@
 #include "engine/content/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_system.h"
 #include "framework/links/scene_link_registrator.h"
 #include "framework/motion/swipe_input.h"
@@ -35,6 +36,15 @@ protected:
             if (label->text == text) return label->sceneObject();
         throw std::runtime_error("no label \"" + text + "\" in the level template");
     }
+    // A finger's tap at the named button's place on the screen: whatever is drawn on top there takes it.
+    void TapOn(const char* button) {
+        const auto spot = engine::FindButton(engine_, button);
+        ASSERT_TRUE(spot) << button << " is not shown";
+        engine_.input().Push({.type = engine::InputEvent::Type::PointerDown, .position = spot->centre});
+        Step();
+        engine_.input().Push({.type = engine::InputEvent::Type::PointerUp, .position = spot->centre});
+        Step();
+    }
     void ClickStart() {
         auto& start = *Find("Interface/LobbyScreen/StartButton").GetComponent<engine::Button>();
         start.onClick().Invoke(start);
@@ -57,6 +67,19 @@ TEST_F(LevelScreens, TheSteeringHintShowsOnlyWhileTheBallTakesSwipes) {
     swipeArea.SetActive(false);  // and at the rack
     Step();
     EXPECT_FALSE(hint.activeInHierarchy()) << "nothing to steer at the boss";
+}
+
+TEST_F(LevelScreens, TheOpenSettingsCoverTheLobbysOtherButtons) {
+    engine::SceneObject& skins = Find("Interface/SkinsPopup");
+    TapOn("SkinsButton");
+    ASSERT_TRUE(skins.activeSelf()) << "the button works on its own";
+    TapOn("CloseSkinsButton");
+    ASSERT_FALSE(skins.activeSelf());
+    TapOn("SettingsButton");
+    TapOn("SkinsButton");
+    EXPECT_FALSE(skins.activeSelf()) << "a second popup opened over the settings";
+    TapOn("StartButton");
+    EXPECT_TRUE(Find("Lobby").activeSelf()) << "the run started behind the settings";
 }
 
 }  // namespace
