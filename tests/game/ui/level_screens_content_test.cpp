@@ -4,13 +4,17 @@
 #include <string>
 
 #include "engine/content/content_database.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/content/template.h"
+#include "engine/fx/particle_effect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_system.h"
 #include "framework/links/scene_link_registrator.h"
 #include "framework/motion/swipe_input.h"
+#include "game/phases/win.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -19,6 +23,7 @@ class LevelScreens : public test::GameFixture {
 protected:
     LevelScreens() {
         engine::AddScreenInterface(engine_);
+        engine_.Add(std::make_unique<engine::CameraBrain>());
         auto& content = engine::InstallContent(engine_, std::string(KESTRUM_SOURCE_DIR) + "/content");
         const engine::Template& level = content.LoadTemplate("templates/Level.template.json");
         StartScene("Level1", [](engine::Scene&) {});
@@ -80,6 +85,23 @@ TEST_F(LevelScreens, TheOpenSettingsCoverTheLobbysOtherButtons) {
     EXPECT_FALSE(skins.activeSelf()) << "a second popup opened over the settings";
     TapOn("StartButton");
     EXPECT_TRUE(Find("Lobby").activeSelf()) << "the run started behind the settings";
+}
+
+TEST_F(LevelScreens, TheWinEffectBurstsWhereTheCameraLooks) {
+    engine::Camera& camera = *engine::Camera::main(engine_);
+    camera.transform().SetPosition({4, 12, 300});  // far down the track, over the boss
+    Find("Lobby").SetActive(false);
+    Find("Win").SetActive(true);
+    Step();
+    const engine::ParticleEffect& fx = *Find("Win").GetComponent<Client::Game::Win>()->_fx;
+    EXPECT_TRUE(fx.isPlaying());
+    const glm::vec3 onScreen = camera.WorldToScreenPoint(fx.transform().position());
+    const glm::vec2 size = camera.screenSize();
+    EXPECT_GT(onScreen.z, 0) << "in front of the camera";
+    EXPECT_GT(onScreen.x, 0);
+    EXPECT_LT(onScreen.x, size.x);
+    EXPECT_GT(onScreen.y, 0);
+    EXPECT_LT(onScreen.y, size.y);
 }
 
 }  // namespace
