@@ -8,6 +8,8 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/content/template.h"
 #include "engine/fx/particle_effect.h"
+#include "engine/ui/font_atlas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_lookup.h"
@@ -102,6 +104,46 @@ TEST_F(LevelScreens, TheWinEffectBurstsWhereTheCameraLooks) {
     EXPECT_LT(onScreen.x, size.x);
     EXPECT_GT(onScreen.y, 0);
     EXPECT_LT(onScreen.y, size.y);
+}
+
+// Where a one-line label's text lies across the screen, from its glyphs' advances and its alignment.
+struct Span {
+    float min, max;
+};
+
+Span TextSpan(const engine::TextLabel& label) {
+    static engine::FontLibrary fonts;
+    const engine::FontAtlas* font = fonts.Get(label.bold);
+    float width = 0;
+    for (char c : label.text) width += font->glyph(static_cast<unsigned char>(c)).advance;
+    const auto& rect = *label.sceneObject().GetComponent<engine::RectTransform>();
+    const auto corners = rect.worldCorners();
+    const float toScreen = (corners[2].x - corners[0].x) / rect.rect().size.x;
+    width *= label.fontSize / engine::FontAtlas::kBakeSize * toScreen;
+    if (label.alignment == engine::TextAlignment::Left) return {corners[0].x, corners[0].x + width};
+    const float centre = (corners[0].x + corners[2].x) / 2;
+    return {centre - width / 2, centre + width / 2};
+}
+
+Span RectSpan(const engine::SceneObject& object) {
+    const auto corners = object.GetComponent<engine::RectTransform>()->worldCorners();
+    return {corners[0].x, corners[2].x};
+}
+
+TEST_F(LevelScreens, TheTopBarsTextsKeepClearOfTheIconsAtLongValues) {
+    auto& level = *Find("Interface/TopBar/LevelLabel").GetComponent<engine::TextLabel>();
+    auto& money = *Find("Interface/TopBar/Money/Amount").GetComponent<engine::TextLabel>();
+    level.SetText("LEVEL 100");
+    money.SetText("1234567");
+    Step();
+    const Span levelText = TextSpan(level), moneyText = TextSpan(money);
+    const Span gear = RectSpan(Find("Interface/LobbyScreen/Settings/SettingsButton"));
+    const Span panel = RectSpan(Find("Interface/TopBar/Money"));
+    const Span coin = RectSpan(Find("Interface/TopBar/Money/CoinIcon"));
+    EXPECT_GT(levelText.min, gear.max) << "the level number runs into the settings button";
+    EXPECT_LT(levelText.max, panel.min) << "the level number runs into the money";
+    EXPECT_GT(moneyText.min, coin.max) << "the amount runs over the coin";
+    EXPECT_LT(moneyText.max, panel.max) << "the amount runs out of its panel";
 }
 
 }  // namespace
