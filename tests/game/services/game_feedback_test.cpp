@@ -92,6 +92,9 @@ TEST_F(GameFeedbackTest, EachMilestoneSoundsAndVibratesAsTheCueTableSays) {
         {"phase", {{"name", "Run"}}, none, none},
         {"money", {{"amount", 100}}, none, none},
         {"gate", {{"method", "Add"}}, {{"gate-down", 1}}, none},  // no numbers to compare: not a rise
+        // A gate that keeps working on the ball ten times a second, up to its bound and on, says nothing.
+        {"gate", {{"work", "Stay"}, {"before", 10}, {"after", 11}}, none, none},
+        {"gate", {{"work", "Stay"}, {"before", 100}, {"after", 100}}, none, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " " + c.fields.dump());
@@ -116,6 +119,8 @@ TEST_F(GameFeedbackTest, StrikesAndTheBossHitShakeTheCameraAndGateChangesFlashTh
     EXPECT_GT(flashImage_->color.a, 0.3f);
     StepSeconds(0.5f);
     EXPECT_EQ(flashImage_->color.a, 0) << "the flash fades out";
+    Answer("gate", {{"work", "Stay"}, {"before", 3}, {"after", 4}});
+    EXPECT_EQ(flashImage_->color.a, 0) << "a gate at work all the time would strobe";
 }
 
 TEST_F(GameFeedbackTest, TheMusicStartsWithTheLoopAndTheStoredSwitchesApplyFromTheStart) {
