@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/links/scene_link_registrator.h"
 #include "framework/motion/swipe_input.h"
+#include "game/ui/ui_arc_span.h"
 #include "game/phases/win.h"
 #include "tests/game/game_fixture.h"
 
@@ -144,6 +145,23 @@ TEST_F(LevelScreens, TheTopBarsTextsKeepClearOfTheIconsAtLongValues) {
     EXPECT_LT(levelText.max, panel.min) << "the level number runs into the money";
     EXPECT_GT(moneyText.min, coin.max) << "the amount runs over the coin";
     EXPECT_LT(moneyText.max, panel.max) << "the amount runs out of its panel";
+}
+
+TEST_F(LevelScreens, TheHintsStayOnTheScreenOfEveryShape) {
+    Kestrum::SceneLinkRegistrator::GetLink<Client::UiArcSpan>(engine_)->Show();
+    Find("Interface/SwipeArea").SetActive(true);
+    for (const glm::vec2 screen : {glm::vec2{1080, 1920}, glm::vec2{768, 1024}, glm::vec2{1080, 2400}}) {
+        engine_.input().SetScreenSize(screen);
+        Step();
+        for (const char* text : {"TAP TO STRIKE!", "SWIPE TO STEER", "MOVE TO COLLECT ITEMS"}) {
+            SCOPED_TRACE(testing::Message() << text << " on " << screen.x << "x" << screen.y);
+            const auto corners = Label(text).GetComponent<engine::RectTransform>()->worldCorners();
+            EXPECT_GE(corners[0].x, 0);
+            EXPECT_GE(corners[0].y, 0);
+            EXPECT_LE(corners[2].x, screen.x);
+            EXPECT_LE(corners[2].y, screen.y);
+        }
+    }
 }
 
 }  // namespace
