@@ -132,10 +132,7 @@ void Engine::RetireComponents(const std::vector<Component*>& all) {
     for (Component* c : all) c->destroyPending_ = true;
     for (Component* c : all)
         if (c->live_) DisableComponent(*c);
-    for (Component* c : all) {
-        scheduler_.StopAll(*c);
-        scheduler_.Cancel(*c, nullptr);
-    }
+    scheduler_.DropOwners([](const Component& c) { return c.destroyPending(); });
     for (Component* c : all)
         if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     // Also what a destruction step added to an object that is going away.
