@@ -268,6 +268,7 @@ void Engine::EnableComponent(Component& c) {
 
 void Engine::DisableComponent(Component& c) {
     c.live_ = false;
+    disabledSinceMerge_ = true;
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -331,7 +332,9 @@ void Engine::MergeUpdateList() {
         c->listed_ = false;
         return true;
     };
-    std::erase_if(updateList_, unlist);
+    // Only a disabled component leaves the list.
+    if (disabledSinceMerge_) std::erase_if(updateList_, unlist);
+    disabledSinceMerge_ = false;
     if (pendingUpdate_.empty()) return;
     std::erase_if(pendingUpdate_, unlist);
     std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
@@ -347,10 +350,11 @@ void Engine::RunUpdates(bool late) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = updateList_[i];
         if (!c->live_ || !c->started_) continue;
-        if (late)
-            Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
-        else
+        if (late) {
+            if (c->lateUpdates_) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        } else if (c->updates_) {
             Guard(*c, "Update", [&] { c->Update(); });
+        }
     }
 }
 

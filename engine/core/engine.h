@@ -172,6 +172,7 @@ private:
         Ref<Component> component;
     };
     std::vector<Delayed> delayedDestroys_;
+    bool disabledSinceMerge_ = false;
     uint64_t nextOrder_ = 1;
     uint64_t hierarchyVersion_ = 1;
     bool quit_ = false;

@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -57,11 +58,29 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     Changed();
 }
 
+namespace {
+// Every change takes a new number, so a version (the newest along the chain of parents) only grows, also
+// across a change of parent.
+uint64_t changes = 0;
+}  // namespace
+
 void Transform::Changed() {
+    version_ = ++changes;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
     // Children's world values derive from ours, so they go stale too.
+    if (dirty_) return;
     dirty_ = true;
-    ++version_;
-    for (const auto& child : owner_->children()) child->transform().Changed();
+    for (const auto& child : owner_->children()) child->transform().MarkStale();
+}
+
+uint64_t Transform::version() const {
+    uint64_t newest = version_;
+    for (const SceneObject* o = owner_->parent(); o; o = o->parent())
+        newest = std::max(newest, o->transform().version_);
+    return newest;
 }
 
 void Transform::Recompute() const {

@@ -60,11 +60,14 @@ public:
 
     const glm::mat4& localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    // Grows whenever this transform or an ancestor moves; lets systems notice moves made by code.
-    uint64_t version() const { return version_; }
+    // Grows whenever this transform or an ancestor moves or changes parent; lets systems notice moves made
+    // by code.
+    uint64_t version() const;
 
 private:
     void Changed();
+    // A stale transform's descendants are stale already, so marking stops there.
+    void MarkStale();
     void Recompute() const;
 
     SceneObject* owner_;
@@ -74,7 +77,7 @@ private:
     mutable glm::mat4 world_{1};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
-    uint64_t version_ = 0;
+    uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
 };
 
 }  // namespace engine
