@@ -58,7 +58,7 @@ void NavSystem::CarveFirst() {
     std::vector<NavObstacleFootprint> footprints;
     for (PlacedObstacle& entry : obstacles_)
         if (const NavObstacle* owner = entry.owner.get()) {
-            entry.footprint = owner->footprint();
+            Remeasure(entry, *owner);
             entry.placed = true;
             carving.push_back(&entry);
             footprints.push_back(entry.footprint);
@@ -81,6 +81,21 @@ void NavSystem::CarveFirst() {
     carvings.push_back(mesh_->Snapshot(std::move(footprints)));
 }
 
+bool NavSystem::Remeasure(PlacedObstacle& entry, const NavObstacle& owner) {
+    const uint64_t version = owner.transform().version();
+    if (entry.version == version && entry.shape == owner.shape && entry.center == owner.center &&
+        entry.size == owner.size)
+        return false;
+    entry.version = version;
+    entry.shape = owner.shape;
+    entry.center = owner.center;
+    entry.size = owner.size;
+    const NavObstacleFootprint now = owner.footprint();
+    if (now == entry.footprint) return false;
+    entry.footprint = now;
+    return true;
+}
+
 void NavSystem::UpdateObstacles() {
     if (!mesh_) {
         std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
@@ -96,12 +111,10 @@ void NavSystem::UpdateObstacles() {
     for (PlacedObstacle& entry : obstacles_) {
         const NavObstacle* owner = entry.owner.get();
         if (!owner) continue;
-        const NavObstacleFootprint now = owner->footprint();
-        if (entry.placed && now == entry.footprint) continue;
+        if (!Remeasure(entry, *owner) && entry.placed) continue;
         mesh_->Remove(entry.carved);
-        entry.footprint = now;
         entry.placed = true;
-        entry.carved = mesh_->Add(now);
+        entry.carved = mesh_->Add(entry.footprint);
     }
     if (mesh_->Update()) ++generation_;
 }

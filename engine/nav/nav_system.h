@@ -49,6 +49,10 @@ private:
         const NavObstacle* identity = nullptr;  // compared only, never used: the owner may be gone
         NavObstacleId carved = 0;
         NavObstacleFootprint footprint;
+        // What the footprint was made from, so an unmoved, unchanged obstacle is not measured again.
+        uint64_t version = ~uint64_t{0};
+        NavObstacleShape shape = NavObstacleShape::Box;
+        glm::vec3 center{0}, size{0};
         bool placed = false;
         bool removed = false;
     };
@@ -63,6 +67,8 @@ private:
     static constexpr size_t kCarvingsKept = 32;
     // Carves every obstacle into a mesh that none has touched, or restores the mesh they carved before.
     void CarveFirst();
+    // Measures the obstacle's footprint again unless nothing it depends on changed; true when it did.
+    static bool Remeasure(PlacedObstacle& entry, const NavObstacle& owner);
     // Makes the mesh of the surfaces read last, from the cache when they were baked before.
     void MakeMesh();
 
