@@ -45,6 +45,14 @@ void UiSystem::Remove(Canvas& canvas) {
     canvasesChanged_ = true;
 }
 
+void UiSystem::Add(Button& button) {
+    if (std::find(buttons_.begin(), buttons_.end(), &button) == buttons_.end()) buttons_.push_back(&button);
+}
+
+void UiSystem::Remove(Button& button) {
+    std::erase(buttons_, &button);
+}
+
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
     Node node{&object, nullptr, parent, 0, static_cast<uint32_t>(graphics_.size()), 0};

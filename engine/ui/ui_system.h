@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class CanvasScaler;
 class Engine;
@@ -30,6 +31,10 @@ public:
 
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
+    // Enabled buttons, in the order they were enabled, so a lookup by name searches no trees.
+    void Add(Button& button);
+    void Remove(Button& button);
+    const std::vector<Button*>& buttons() const { return buttons_; }
 
     void AfterInput(Engine&) override { UpdateLayout(); }
 
@@ -68,6 +73,7 @@ private:
     Engine& engine_;
     UiResources resources_;
     std::vector<Canvas*> canvases_;  // enabled, in the order they were enabled
+    std::vector<Button*> buttons_;
     std::vector<Tree> trees_;        // root canvases in draw order
     std::vector<Graphic*> graphics_; // every tree's graphics, by Node::firstGraphic
     std::vector<Rect> rects_;        // per node of the tree being walked
