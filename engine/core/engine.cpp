@@ -138,6 +138,7 @@ void Engine::RetireComponents(const std::vector<Component*>& all) {
     // Also what a destruction step added to an object that is going away.
     auto gone = [](Component* c) { return c->destroyPending_ || c->owner_->destroyed_; };
     std::erase_if(updateList_, gone);
+    std::erase_if(stepList_, gone);
     std::erase_if(pendingUpdate_, gone);
     std::erase_if(startQueue_, gone);
 }
@@ -333,9 +334,13 @@ void Engine::MergeUpdateList() {
         return true;
     };
     // Only a disabled component leaves the list.
-    if (disabledSinceMerge_) std::erase_if(updateList_, unlist);
+    if (disabledSinceMerge_) {
+        std::erase_if(updateList_, unlist);
+        stepListStale_ = true;
+    }
     disabledSinceMerge_ = false;
     if (pendingUpdate_.empty()) return;
+    stepListStale_ = true;
     std::erase_if(pendingUpdate_, unlist);
     std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
     const size_t middle = updateList_.size();
@@ -346,14 +351,23 @@ void Engine::MergeUpdateList() {
 
 void Engine::RunUpdates(bool late) {
     MergeUpdateList();
-    const size_t count = updateList_.size();
+    if (stepListStale_) {
+        stepListStale_ = false;
+        stepList_.clear();
+        for (Component* c : updateList_)
+            if (c->updates_ || c->lateUpdates_) stepList_.push_back(c);
+    }
+    const size_t count = stepList_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i];
+        Component* c = stepList_[i];
         if (!c->live_ || !c->started_) continue;
         if (late) {
-            if (c->lateUpdates_) Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+            if (!c->lateUpdates_) continue;
+            Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+            if (!c->lateUpdates_ && !c->updates_) stepListStale_ = true;
         } else if (c->updates_) {
             Guard(*c, "Update", [&] { c->Update(); });
+            if (!c->updates_ && !c->lateUpdates_) stepListStale_ = true;
         }
     }
 }
