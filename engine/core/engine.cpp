@@ -185,10 +185,8 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, cons
     ref.AttachTo(target);
     ref.RefreshActiveInHierarchy();
     HierarchyChanged();
-    if (pose)
-        ref.transform().SetPositionAndRotation(pose->first, pose->second);
-    else
-        ref.transform().SetLocalPosition(ref.transform().localPosition());
+    // A fresh copy's world values are stale until first read, so they follow the new parent.
+    if (pose) ref.transform().SetPositionAndRotation(pose->first, pose->second);
     if (target->running_) CreateTree(ref);
     return ref;
 }

@@ -43,17 +43,22 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+// Setting what is already there is no move: followers (cameras, bodies, layout) do it every frame.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Changed();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat normalized = glm::normalize(q);
+    if (normalized == localRotation_) return;
+    localRotation_ = normalized;
     Changed();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Changed();
 }
