@@ -25,9 +25,12 @@ constexpr int kExpectedLayersPerTile = 4;
 constexpr int kMaxPathPolygons = 256;
 constexpr int kMaxCorners = 64;
 constexpr unsigned short kWalkableFlag = 1;
-// The tile cache queues at most 64 tiles to rebuild and each obstacle touches at most 8: flushing every
-// 8 changes keeps every one of them.
-constexpr int kRequestsPerFlush = 8;
+// The tile cache queues at most 64 obstacle changes and 64 distinct tiles to rebuild, and each obstacle
+// touches at most 8 tiles: flushing every 8 changes keeps every tile, and a mesh of at most 64 tiles can
+// take the full 64 changes, each tile rebuilt once for all of them.
+constexpr int kMaxRequests = 64;
+constexpr int kMaxQueuedTiles = 64;
+constexpr int kRequestsPerFlushOfLargeMeshes = 8;
 
 // Layers are small and live in memory, so they are stored as they are.
 // While `keepTiles` is set the layers cannot be read, and the tile cache leaves the tiles it would rebuild as
@@ -314,6 +317,8 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     Parts& parts = *mesh->parts_;
     parts.agentRadius = bake.tileCache.walkableRadius;
+    mesh->requestsPerFlush_ =
+        bake.layers.size() <= size_t(kMaxQueuedTiles) ? kMaxRequests : kRequestsPerFlushOfLargeMeshes;
     parts.tileCache = dtAllocTileCache();
     parts.navMesh = dtAllocNavMesh();
     parts.query = dtAllocNavMeshQuery();
@@ -352,7 +357,7 @@ NavObstacleId NavMesh::Add(const NavObstacleFootprint& f) {
 }
 
 void NavMesh::BeforeRequest() {
-    if (queuedRequests_ < kRequestsPerFlush) return;
+    if (queuedRequests_ < requestsPerFlush_) return;
     if (parts_->compressor.keepTiles)
         Flush();
     else

@@ -120,6 +120,7 @@ private:
 
     std::unique_ptr<Parts> parts_;
     int queuedRequests_ = 0;
+    int requestsPerFlush_ = 8;
     bool touched_ = false;  // an obstacle was added
 };
 
