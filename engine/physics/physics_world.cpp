@@ -78,6 +78,8 @@ bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
 
 BulletWorld::BulletWorld() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static objects' bounds are refreshed when code moves them, not every step.
+    world.setForceUpdateAllAabbs(false);
     // Overlaps deeper than 2 cm are resolved without adding speed, so a body that runs into a wall stays
     // against it; shallower ones keep Bullet's usual correction, which holds stacks steady.
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.02f;

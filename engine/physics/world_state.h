@@ -82,17 +82,6 @@ struct OwnerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-// Static colliders and triggers have their bounds refreshed when code moves them (FollowTransforms), so a
-// step refreshes only the bounds of what moves with the simulation: awake bodies and the triggers they carry.
-struct SteppedWorld final : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i)
-            if (btCollisionObject* o = m_collisionObjects[i]; !o->isStaticObject() && o->isActive())
-                updateSingleAabb(o);
-    }
-};
-
 struct BulletWorld {
     BulletWorld();
     OwnerFilter filter;
@@ -100,7 +89,7 @@ struct BulletWorld {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 }  // namespace engine
