@@ -82,6 +82,8 @@ void Transform::MarkStale() {
 }
 
 uint64_t Transform::version() const {
+    // A change here or above since the last Recompute would have made this stale.
+    if (!dirty_) return chainVersion_;
     uint64_t newest = version_;
     for (const SceneObject* o = owner_->parent(); o; o = o->parent())
         newest = std::max(newest, o->transform().version_);
@@ -94,9 +96,11 @@ void Transform::Recompute() const {
     if (const Transform* p = parent()) {
         world_ = p->localToWorld() * local;
         worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+        chainVersion_ = std::max(version_, p->chainVersion_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
+        chainVersion_ = version_;
     }
     dirty_ = false;
 }

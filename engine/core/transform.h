@@ -65,6 +65,8 @@ public:
     uint64_t version() const;
 
 private:
+    friend class SceneObject;  // which re-parents
+
     void Changed();
     // A stale transform's descendants are stale already, so marking stops there.
     void MarkStale();
@@ -78,6 +80,7 @@ private:
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
+    mutable uint64_t chainVersion_ = 0;  // version() as of the last Recompute, good while not stale
 };
 
 }  // namespace engine

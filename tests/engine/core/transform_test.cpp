@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <glm/gtc/epsilon.hpp>
 #include <vector>
 
@@ -82,6 +83,18 @@ TEST(Transform, EveryMoveOfAnAncestorShowsInTheVersionAndTheWorldPose) {
     }
     EXPECT_EQ(leaf.transform().version(), seen);  // reading changes nothing
     ExpectNear(leaf.transform().position(), {1, 0, 0});
+}
+
+TEST(Transform, AnObjectReadBeforeItIsAddedAsAChildFollowsItsNewParent) {
+    engine::SceneObject root("Root");
+    root.transform().SetLocalPosition({5, 0, 0});
+    auto loose = std::make_unique<engine::SceneObject>("Loose");
+    loose->transform().SetLocalPosition({0, 1, 0});
+    ExpectNear(loose->transform().position(), {0, 1, 0});
+    const uint64_t before = loose->transform().version();
+    auto& child = root.AddChild(std::move(loose));
+    ExpectNear(child.transform().position(), {5, 1, 0});
+    EXPECT_GT(child.transform().version(), before);
 }
 
 TEST(Math, EulerAnglesApplyZThenXThenYAndConvertBack) {
