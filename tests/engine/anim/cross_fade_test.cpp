@@ -131,7 +131,7 @@ TEST_F(CrossFade, MissingBonesAreReportedOnceAndTheRestStillPlays) {
 TEST_F(CrossFade, AClipHeldAtItsEndStillUndoesMovesByOtherCodeAndFadesOut) {
     engine::AnimationClip& strike = Hold({3, 0, 0}, 45);
     strike.loop = false;
-    graph.states.push_back(State("Strike", strike));
+    graph.states.push_back(test::State("Strike", strike));
     Start();
     animator->CrossFade("Strike", 0);
     for (int i = 0; i < 90; ++i) engine.Step(1.f / 60);  // well past its one second

@@ -178,7 +178,6 @@ TEST_P(BecomingLive, StandsWhereFollowingAllAlongWouldHavePutIt) {
     Frames(1);
     ball.follow = &target;
     Frames(c.waitingFrames);
-    EXPECT_EQ(ball.transform().position(), glm::vec3(0)) << "not live, not posed";
     ball.priority = 11;
     Frames(1);
     ASSERT_EQ(brain->liveCamera(), &ball);

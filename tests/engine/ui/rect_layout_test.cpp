@@ -179,7 +179,7 @@ TEST_F(Layout, AnchoredPositionHoldsWhenTheScreenChanges) {
 // A settled interface must still follow whatever changes after it settled.
 struct LaterChange {
     const char* name;
-    void (*change)(test::UiFixture& f, engine::SceneObject& panel, engine::SceneObject& child);
+    void (*change)(engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child);
     glm::vec2 min, max;  // the child's corners afterwards
 };
 
@@ -193,7 +193,7 @@ TEST_P(AfterSettling, TheChildFollowsTheChange) {
     Frame();
     Frame();
     ASSERT_TRUE(NearRect(*child.GetComponent<RectTransform>(), {350, 870}, {730, 1050}));
-    GetParam().change(*this, panel, child);
+    GetParam().change(engine, panel, child);
     Frame();
     EXPECT_TRUE(NearRect(*child.GetComponent<RectTransform>(), GetParam().min, GetParam().max));
 }
@@ -202,29 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AfterSettling,
     testing::Values(
         LaterChange{"ParentResized",
-                    [](test::UiFixture&, engine::SceneObject& panel, engine::SceneObject&) {
+                    [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
                         panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
                     },
                     {250, 870},
                     {830, 1050}},
         LaterChange{"ParentResizedWhileTheChildWasHidden",
-                    [](test::UiFixture& f, engine::SceneObject& panel, engine::SceneObject& child) {
+                    [](engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child) {
                         child.SetActive(false);
                         panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
-                        f.engine.Step(1.f / 60);
+                        e.Step(1.f / 60);
                         child.SetActive(true);
                     },
                     {250, 870},
                     {830, 1050}},
         LaterChange{"ParentMovedByCode",
-                    [](test::UiFixture&, engine::SceneObject& panel, engine::SceneObject&) {
+                    [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
                         panel.transform().SetLocalPosition({100, 0, 0});
                     },
                     {450, 870},
                     {830, 1050}},
         LaterChange{"ScreenTurned",
-                    [](test::UiFixture& f, engine::SceneObject&, engine::SceneObject&) {
-                        f.engine.input().SetScreenSize({1920, 1080});
+                    [](engine::Engine& e, engine::SceneObject&, engine::SceneObject&) {
+                        e.input().SetScreenSize({1920, 1080});
                     },
                     {770, 450},
                     {1150, 630}}),
