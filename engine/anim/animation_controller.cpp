@@ -178,8 +178,10 @@ void AnimationController::Advance(float deltaTime) {
     const AnimationClip* previousClip = inCrossFade() ? c->states[previous_.state].clip.get() : nullptr;
     const float currentClipTime = currentClip ? currentClip->ClipTime(current_.time) : 0;
     const float previousClipTime = previousClip ? previousClip->ClipTime(previous_.time) : 0;
-    const SampledAt at{current_.state,  inCrossFade() ? previous_.state : -1, currentClip, previousClip,
-                       currentClipTime, previousClipTime, weight};
+    const SampledAt at{current_.state,  inCrossFade() ? previous_.state : -1,
+                       currentClip,     previousClip,
+                       currentClipTime, previousClipTime,
+                       weight};
     const bool sample = at != sampledAt_;
     sampledAt_ = at;
     for (size_t b = 0; b < bones_.size(); ++b) {

@@ -158,11 +158,13 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
                                         [&](const Node& n) { return n.object == &object; });
         if (found == tree.nodes.end()) continue;
         chain_.clear();
-        for (auto i = static_cast<int32_t>(found - tree.nodes.begin()); i >= 0; i = tree.nodes[size_t(i)].parent)
+        for (auto i = static_cast<int32_t>(found - tree.nodes.begin()); i >= 0;
+             i = tree.nodes[size_t(i)].parent)
             chain_.push_back(static_cast<uint32_t>(i));
         const glm::vec2 screen = engine_.input().screenSize();
         Rect rect{};
-        for (auto i = chain_.rbegin(); i != chain_.rend(); ++i) rect = LayOutNode(tree, tree.nodes[*i], rect, screen);
+        for (auto i = chain_.rbegin(); i != chain_.rend(); ++i)
+            rect = LayOutNode(tree, tree.nodes[*i], rect, screen);
         return;
     }
 }

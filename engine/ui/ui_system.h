@@ -76,7 +76,7 @@ private:
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
-    // Lays out one node inside its parent's rectangle (the screen for the canvas's own object); its rectangle.
+    // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
     Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);
     // Reads the trees again if needed and sorts them by the canvases' current sort orders.
     void OrderCanvases();

@@ -184,12 +184,13 @@ TEST_P(BecomingLive, StandsWhereFollowingAllAlongWouldHavePutIt) {
     EXPECT_NEAR(ball.transform().position().x, c.expectedX, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BecomingLive,
-    ::testing::Values(GoingLive{"DampedAfterWaiting", 0.5f, false, 30, 10 * (1 - std::exp(-31.f / 60 / 0.5f))},
-                      GoingLive{"DampedFromTheFrameItGoesLive", 0.5f, false, 0, 10 * (1 - std::exp(-1.f / 60 / 0.5f))},
-                      GoingLive{"FollowingSinceEnabledSnaps", 0.5f, true, 30, 10},
-                      GoingLive{"Undamped", 0, false, 30, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BecomingLive,
+                         ::testing::Values(GoingLive{"DampedAfterWaiting", 0.5f, false, 30,
+                                                     10 * (1 - std::exp(-31.f / 60 / 0.5f))},
+                                           GoingLive{"DampedFromTheFrameItGoesLive", 0.5f, false, 0,
+                                                     10 * (1 - std::exp(-1.f / 60 / 0.5f))},
+                                           GoingLive{"FollowingSinceEnabledSnaps", 0.5f, true, 30, 10},
+                                           GoingLive{"Undamped", 0, false, 30, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -200,34 +200,34 @@ TEST_P(AfterSettling, TheChildFollowsTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AfterSettling,
-    testing::Values(
-        LaterChange{"ParentResized",
-                    [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
-                        panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
-                    },
-                    {250, 870},
-                    {830, 1050}},
-        LaterChange{"ParentResizedWhileTheChildWasHidden",
-                    [](engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child) {
-                        child.SetActive(false);
-                        panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
-                        e.Step(1.f / 60);
-                        child.SetActive(true);
-                    },
-                    {250, 870},
-                    {830, 1050}},
-        LaterChange{"ParentMovedByCode",
-                    [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
-                        panel.transform().SetLocalPosition({100, 0, 0});
-                    },
-                    {450, 870},
-                    {830, 1050}},
-        LaterChange{"ScreenTurned",
-                    [](engine::Engine& e, engine::SceneObject&, engine::SceneObject&) {
-                        e.input().SetScreenSize({1920, 1080});
-                    },
-                    {770, 450},
-                    {1150, 630}}),
+    testing::Values(LaterChange{"ParentResized",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
+                                    panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
+                                },
+                                {250, 870},
+                                {830, 1050}},
+                    LaterChange{
+                        "ParentResizedWhileTheChildWasHidden",
+                        [](engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child) {
+                            child.SetActive(false);
+                            panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
+                            e.Step(1.f / 60);
+                            child.SetActive(true);
+                        },
+                        {250, 870},
+                        {830, 1050}},
+                    LaterChange{"ParentMovedByCode",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
+                                    panel.transform().SetLocalPosition({100, 0, 0});
+                                },
+                                {450, 870},
+                                {830, 1050}},
+                    LaterChange{"ScreenTurned",
+                                [](engine::Engine& e, engine::SceneObject&, engine::SceneObject&) {
+                                    e.input().SetScreenSize({1920, 1080});
+                                },
+                                {770, 450},
+                                {1150, 630}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
