@@ -48,6 +48,8 @@ public:
     glm::vec3 GetVelocity() const;
     void BeginFall(int32_t force);
     State state() const { return _state; }
+    // Something else (a loot box's routine) ends the level: the rest still writes the reward, not `finished`.
+    void HoldFinish() { _finishHeld = true; }
 
     // The scene may send "OnFallComplete" (an animation event, say) to float the boss.
     static void RegisterMessages(engine::MessageList& messages);
@@ -68,6 +70,7 @@ private:
     State _state = State::Wait;
     float _timer1 = 0;
     bool _hasJump = false;
+    bool _finishHeld = false;
 };
 
 constexpr auto EnumNames(Boss::State) {
