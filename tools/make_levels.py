@@ -13,7 +13,6 @@ character per unit across, x = -7 on the left to 7 on the right:
 An item in a row of walls stands in a door two units wide: the walls stop a unit either side of it.
 """
 import json
-import math
 import os
 import sys
 
@@ -70,7 +69,7 @@ def piece(template, name, position, **extra):
 
 def parse_map(rows):
     if len(rows) != 26 or any(len(r) != 15 for r in rows):
-        raise SystemExit("a lobby map has 26 rows of 15 characters")
+        raise ValueError("a lobby map has 26 rows of 15 characters")
     cells = []
     for i, row in enumerate(rows):
         z = (25 - i) * ROW
@@ -124,8 +123,9 @@ def wall_runs(rows):
 
 
 def lobby(design):
-    look = design["look"]
     rows = design["lobby"]
+    cells = parse_map(rows)
+    look = design["look"]
     children = [
         {"name": "Sky", "components": [{"$type": "Sky", **look["sky"]}]},
         mesh("Ground", "Box", look["ground"], [0, -0.35, 30], [70, 0.5, 110], outline=False),
@@ -139,7 +139,7 @@ def lobby(design):
         scale = [length, 1.2, 0.6] if kind == "across" else [0.6, 1.2, length]
         children.append(piece("Wall", f"Wall{n}", [round(x, 2), 0.6, z], scale=scale, overrides=wall))
     counts = {}
-    for x, z, ch in parse_map(rows):
+    for x, z, ch in cells:
         if ch in ITEMS:
             kind = ITEMS[ch]
             counts[kind] = counts.get(kind, 0) + 1
@@ -158,12 +158,12 @@ def lobby(design):
             children.append({"template": "templates/creatures/Creature.template.json",
                              "name": f"Creature{counts[ch]}", "position": [x, 0, z], "rotation": [0, 180, 0]})
         elif ch not in ".-|":
-            raise SystemExit(f"unknown lobby map character {ch!r}")
+            raise ValueError(f"unknown lobby map character {ch!r} at x {x}, z {z}")
     # Trees along the outside of the walls, where they frame the view without getting in the way.
     for n, z in enumerate(range(-6, 58, 7)):
         for side in (-1, 1):
             x = side * (9.5 + (n * 1.7 + (side > 0)) % 2.5)
-            children.append(tree(f"Tree{side > 0 and 'R' or 'L'}{n + 1}", [round(x, 2), z + (side > 0) * 3],
+            children.append(tree(f"Tree{'R' if side > 0 else 'L'}{n + 1}", [round(x, 2), z + (side > 0) * 3],
                                  look["trees"][(n + (side > 0)) % len(look["trees"])]))
     children.append(piece("FinishZone", "FinishZone", [0, 0, FINISH_Z]))
     children.append({"template": "templates/characters/Character.template.json", "name": "Character",
@@ -179,6 +179,8 @@ def gate(text, x, z, half):
     """A gate from its label: "+10", "*2", "-5", "/2"; a trailing "~" makes it work while the ball stays."""
     stay = text.endswith("~")
     label = text.rstrip("~")
+    if label[:1] not in GATE_SIGNS or not label[1:].isdigit():
+        raise ValueError(f"a gate is +N, -N, *N or /N with an optional ~, not {text!r}")
     method, value = GATE_SIGNS[label[0]], int(label[1:])
     template = "GateHalf" if half else "Gate"
     side = "" if not half else ("L" if x < 0 else "R")
@@ -268,9 +270,16 @@ def main(arguments):
     check = "--check" in arguments
     stale = []
     for n in range(1, 11):
-        with open(os.path.join(DESIGNS, f"level{n}.json")) as f:
-            design = json.load(f)
-        for folder, name, made in (("lobbies", f"Lobby{n}", lobby(design)), ("tracks", f"Track{n}", track(design))):
+        source = os.path.join(DESIGNS, f"level{n}.json")
+        try:
+            with open(source) as f:
+                design = json.load(f)
+            made = (("lobbies", f"Lobby{n}", lobby(design)), ("tracks", f"Track{n}", track(design)))
+        except (OSError, ValueError, KeyError, TypeError, IndexError) as e:
+            what = f"missing {e}" if isinstance(e, KeyError) else e
+            print(f"{os.path.relpath(source, ROOT)}: {what}", file=sys.stderr)
+            return 2
+        for folder, name, made in made:
             path = os.path.join(ROOT, "content", "templates", folder, f"{name}.template.json")
             text = format_text(json.dumps(made))
             old = open(path).read() if os.path.exists(path) else None
