@@ -49,14 +49,14 @@ def mesh(name, mesh_name, colour, position, scale, outline=True, rotation=None):
     return o
 
 
-def tree(name, position, crown, trunk="#8a5a3c", size=1.0):
-    """A decoration with no collider: a trunk and a round or pointed crown."""
+def tree(name, position, crown, size=1.0):
+    """A decoration with no collider (templates/pieces/Tree): a trunk and a round or pointed crown."""
     x, z = position
-    shape = "Cone" if crown.get("pointed") else "Sphere"
-    return {"name": name, "position": [x, 0, z], "children": [
-        mesh("Trunk", "Cylinder", trunk, [0, 0.6 * size, 0], [0.35 * size, 0.6 * size, 0.35 * size]),
-        mesh("Crown", shape, crown["colour"], [0, 1.9 * size, 0], [1.8 * size, 2.0 * size, 1.8 * size]),
-    ]}
+    o = piece("Tree", name, [x, 0, z], overrides={"Crown:MeshRenderer": {
+        "mesh": "Cone" if crown.get("pointed") else "Sphere", "material": material(crown["colour"])}})
+    if size != 1:
+        o["scale"] = [size, size, size]
+    return o
 
 
 def piece(template, name, position, **extra):
