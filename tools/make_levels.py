@@ -11,6 +11,13 @@ character per unit across, x = -7 on the left to 7 on the right:
   o  ball (level 1)    b  bag (level 2)   c  cart (level 3)    t  tower (level 4)
   B  box  P  pillar  R  rock  K  cone (props that block the way)   k  a wandering creature
 An item in a row of walls stands in a door two units wide: the walls stop a unit either side of it.
+
+Tracks: `length` (the finish line's z), the ball's `speed` [at zero, at full strength], `hitForce` (the
+second meter's five zones' multipliers of the strength), `targets` [[z along the ranges, x, reward]], an
+optional `island` {"at": z along the ranges, "lootBox": true}, and `rows` down the track, each at its `z`
+with any of: `gate` (across the track) or `left` / `right` (half gates), written "+10", "-5", "*2", "/2"
+with a trailing "~" for a gate that works while the ball stays; `coins` [x, count] (one every two units);
+`pad` (a jump pad's upward speed); `block` "L" or "R" (a wall in that lane, `blockLength` long).
 """
 import json
 import os
@@ -33,20 +40,15 @@ PROPS = {  # mesh, obstacle shape, scale
 }
 GATE_COLOURS = {"Plus": "#4fd06a", "Minus": "#ff5d5d", "Division": "#ff8c42", "Multiplication": "#3fb8e8"}
 GATE_SIGNS = {"+": "Plus", "-": "Minus", "/": "Division", "*": "Multiplication"}
-RANGE_LENGTH = 20
 
 
 def material(colour, outline=True):
     return {"baseColor": colour, "lit": True, **(OUTLINE if outline else {})}
 
 
-def mesh(name, mesh_name, colour, position, scale, outline=True, rotation=None):
-    o = {"name": name, "position": position}
-    if rotation:
-        o["rotation"] = rotation
-    o["scale"] = scale
-    o["components"] = [{"$type": "MeshRenderer", "mesh": mesh_name, "material": material(colour, outline)}]
-    return o
+def mesh(name, mesh_name, colour, position, scale, outline=True):
+    return {"name": name, "position": position, "scale": scale,
+            "components": [{"$type": "MeshRenderer", "mesh": mesh_name, "material": material(colour, outline)}]}
 
 
 def tree(name, position, crown, size=1.0):
