@@ -332,7 +332,7 @@ void Autopilot::Steer(engine::Engine& engine, Ball1& ball) {
         const float z = gate->transform().position().z;
         const auto* box = gate->sceneObject().GetComponent<engine::BoxCollider>();
         const float halfDepth = box ? box->size().z * gate->transform().lossyScale().z / 2 : 0;
-        if (z > at.z - ballRadius - halfDepth && z < at.z + kLookAhead) rowZ = std::min(rowZ, z);
+        if (RowAhead(z, halfDepth, at.z, ballRadius) && z < at.z + kLookAhead) rowZ = std::min(rowZ, z);
     }
     for (const auto& gate : level_.gates) {
         if (!gate) continue;
