@@ -36,8 +36,8 @@ def designs():
     many rows of the track offer a choice, how fast the ball rolls and how hard the best hit throws the boss."""
     here = os.path.dirname(os.path.abspath(__file__))
     print("\n## The designs\n")
-    print("From `tools/levels/levelN.json`. Bags, carts and towers block the way (most of them stand in a door) until the character has "
-          "grown enough (bag: level 2, cart: 3, tower: 4).\n")
+    print("From `tools/levels/levelN.json`. Bags, carts and towers block the way (most of them stand in a door) "
+          "until the character has grown enough (bag: level 2, cart: 3, tower: 4).\n")
     print("| level | balls | bags, carts, towers | props | gate rows | with a choice | track blocks "
           "| ball speed | best hit | island |")
     print("|---|---|---|---|---|---|---|---|---|---|")
@@ -62,9 +62,9 @@ def main():
     print("Made by `tools/measure_levels.sh` (the autopilot on a fresh game, levels 1 to 10, seeds 1 to "
           f"{len(strong)}); do not edit by hand. Targets: won at skill 1 with a reward of at least "
           f"{REWARD_MIN}, {SECONDS_MIN}-{SECONDS_MAX} s from START to the win screen at skill 1, won at skill "
-          "0.3 with a lower mean reward. The reward is the win screen's: 100 for each range the boss rests on; "
-          "where he lands on an island its chests pay on top. \"island\" counts the runs in which he reached "
-          "it.\n")
+          "0.3 with a lower mean reward. The reward is the win screen's: 100 times the number of the range the "
+          "boss rests on; where he lands on an island its chests pay on top. \"island\" counts the runs in which "
+          "he reached it.\n")
     print("| level | scene | boss (seed 1) | won (1) | reward (1, seed 1) | seconds (1, seed 1) | mean reward (1) "
           "| island (1) | won (0.3) | mean reward (0.3) | island (0.3) | targets missed |")
     print("|---|---|---|---|---|---|---|---|---|---|---|---|")

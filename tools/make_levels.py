@@ -219,7 +219,8 @@ def track(design):
             for k in range(count):
                 children.append(piece("Coin", f"Coin{z + 2 * k}x{x}", [x, 1.0, z + 2 * k]))
         if "pad" in row:
-            children.append(piece("JumpPad", f"JumpPad{z}", [0, 0, z], overrides={":JumpTrigger": {"_force": row["pad"]}}))
+            children.append(piece("JumpPad", f"JumpPad{z}", [0, 0, z],
+                                  overrides={":JumpTrigger": {"_force": row["pad"]}}))
         if "block" in row:
             side = row["block"]
             children.append(piece("TrackWall", f"Block{side}z{z}", [-1.1 if side == "L" else 1.1, 1.0, z],
