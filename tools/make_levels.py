@@ -130,7 +130,7 @@ def lobby(design):
     look = design["look"]
     children = [
         {"name": "Sky", "components": [{"$type": "Sky", **look["sky"]}]},
-        mesh("Ground", "Box", look["ground"], [0, -0.35, 30], [70, 0.5, 110], outline=False),
+        mesh("Ground", "Box", look["ground"], [0, -0.35, 20], [70, 0.5, 80], outline=False),
         piece("Floor", "Floor", [0, -0.1, 22], scale=[15, 0.2, 68],
               overrides={":MeshRenderer": {"material": material(look["floor"], outline=False)}}),
     ]
