@@ -45,11 +45,11 @@ public:
 
     engine::Transform& ballHitPoint() const { return _ballHitPoint->transform(); }
     engine::AnimationController& GetAnimator() const { return *_animator; }
+    // Something else (a loot box's routine) ends the level: the rest still writes the reward, not `finished`.
+    void HoldFinish() { _finishHeld = true; }
     glm::vec3 GetVelocity() const;
     void BeginFall(int32_t force);
     State state() const { return _state; }
-    // Something else (a loot box's routine) ends the level: the rest still writes the reward, not `finished`.
-    void HoldFinish() { _finishHeld = true; }
 
     // The scene may send "OnFallComplete" (an animation event, say) to float the boss.
     static void RegisterMessages(engine::MessageList& messages);
