@@ -7,9 +7,9 @@
 
 #include "bench/support/headless_game.h"
 #include "engine/core/log.h"
-#include "engine/settings/settings_store.h"
 #include "game/autoplay/autopilot.h"
 #include "game/services/init_service.h"
+#include "game/services/store_check.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ void BM_AutoplayLevelSpeed(benchmark::State& state) {
 BENCHMARK(BM_AutoplayLevelSpeed)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // Plays `levels` levels; reports the peak resident memory and the growth of resident memory per level
-// after the first loop through the ten authored levels, and over the second half of the run alone (the
-// run's timeline keeps its newest 20,000 events and fills over the first few dozen levels).
+// after the first loop through the ten authored levels, and over the second half of the run alone.
 void PlayAndMeasure(benchmark::State& state, int levels) {
     bench::HeadlessGame& game = AutoplayedGame();
     double afterFirstLoop = 0, halfway = 0;
@@ -86,17 +85,14 @@ void BM_AutoplaySoakThousandLevels(benchmark::State& state) {
     PlayAndMeasure(state, 1000);
     bench::HeadlessGame& game = AutoplayedGame();
     game.engine().DeliverFocus(false);  // saves as the program does at exit
-    engine::SettingsStore& store = game.engine().Get<engine::SettingsStore>();
-    const auto* loop = Client::InitService::levelSystem(game.engine());
-    const auto* money = Client::InitService::money(game.engine());
+    const engine::Json store = Client::CheckStore(game.engine());
     if (!engine::log::Problems().empty())
         state.SkipWithError(("an error was logged: " + engine::log::Problems().front().message).c_str());
-    else if (store.GetInt("level", -1) != loop->currentIndex())
-        state.SkipWithError("the stored level is not the game's");
-    else if (store.GetInt("money", -1) != money->amount())
-        state.SkipWithError("the stored money is not the game's");
+    else if (!store["consistent"].get<bool>())
+        state.SkipWithError(("the store disagrees with the game: " + store["mismatches"].dump()).c_str());
     state.counters["errors"] = static_cast<double>(engine::log::Problems().size());
-    state.counters["money"] = money->amount();
+    state.counters["store_mismatches"] = static_cast<double>(store["mismatches"].size());
+    state.counters["money"] = Client::InitService::money(game.engine())->amount();
 }
 BENCHMARK(BM_AutoplaySoakThousandLevels)->Unit(benchmark::kSecond)->Iterations(1);
 

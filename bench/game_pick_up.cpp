@@ -1,5 +1,5 @@
-// The per-frame arithmetic of evolution and items: a level lookup and an item's distance check with its look
-// unchanged, neither of which may allocate.
+// The per-frame arithmetic of evolution: the level lookup every closed item makes each frame, which may not
+// allocate.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/allocation_counter.h"

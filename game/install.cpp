@@ -5,6 +5,7 @@
 #include "game/phases/debug_mode.h"
 #include "game/phases/level_results.h"
 #include "game/services/init_service.h"
+#include "game/services/store_check.h"
 
 namespace Client {
 
@@ -27,6 +28,8 @@ void Install(engine::Engine& engine, const InstallOptions& options) {
         return levels ? static_cast<uint64_t>(levels->loadNextCount()) : 0;
     });
     Characters::AddCharacterSection(engine, report);
+    // Written after the exit's save: whether the store holds what the game has.
+    report.AddSection("store", [&engine] { return CheckStore(engine); });
 }
 
 }  // namespace Client

@@ -18,8 +18,13 @@
 namespace {
 
 std::atomic<size_t> gAllocations{0};
+std::atomic<size_t> gNews{0};
 
 void Count() { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+void CountNew() {
+    gNews.fetch_add(1, std::memory_order_relaxed);
+    if (!KESTRUM_COUNT_C_ALLOCATORS) Count();
+}
 
 #if KESTRUM_COUNT_C_ALLOCATORS
 
@@ -63,6 +68,7 @@ void Resolve() {
 }  // namespace
 
 size_t bench::AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+size_t bench::NewCount() { return gNews.load(std::memory_order_relaxed); }
 
 #if KESTRUM_COUNT_C_ALLOCATORS
 // The C allocators, counted: libraries (SQLite, Bullet, Detour, ImGui, the C library) allocate through these.
@@ -112,7 +118,7 @@ void free(void* p) {
 
 // operator new reaches malloc, which counts it where the C allocators are counted.
 void* operator new(std::size_t size) {
-    if (!KESTRUM_COUNT_C_ALLOCATORS) Count();
+    CountNew();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -123,7 +129,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 // The standard library's temporary buffers come from the non-throwing form and go back through plain delete.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (!KESTRUM_COUNT_C_ALLOCATORS) Count();
+    CountNew();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }

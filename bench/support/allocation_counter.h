@@ -7,5 +7,8 @@
 namespace bench {
 
 size_t AllocationCount();
+// The global operator new alone: the allocations of C++ code, without those of C libraries such as a
+// software GPU driver, which allocates through malloc where a hardware one works on the device.
+size_t NewCount();
 
 }  // namespace bench

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/services.h"
 #include "engine/core/log.h"
@@ -14,7 +17,9 @@ using Clock = std::chrono::steady_clock;
 
 HeadlessGame::HeadlessGame() {
     engine::log::SetQuiet(true);
-    const auto dir = std::filesystem::temp_directory_path() / "kestrum-bench";
+    // One folder per process: benchmarks running side by side must not share a save.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kestrum-bench-game-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::remove(dir / "save.db");
     app::Options options;

@@ -54,7 +54,11 @@ Template& ContentDatabase::LoadTemplate(std::string_view contentPath) {
 }
 
 Object& ContentDatabase::LoadEntry(std::string_view contentPath, bool include) {
+    if (auto known = resolved_.find(contentPath); known != resolved_.end())
+        if (auto it = entries_.find(known->second); it != entries_.end() && !it->second.loading)
+            return *it->second.object;
     const ContentFile found = ResolveContentPath(root_, contentPath);
+    resolved_.insert_or_assign(std::string(contentPath), found.contentPath);
     if (auto it = entries_.find(found.contentPath); it != entries_.end()) {
         if (include && it->second.loading) {
             std::string chain;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ private:
     std::filesystem::path root_;
     Engine* engine_;
     std::unordered_map<std::string, Entry> entries_;
+    // Each content path as asked for, to the entry it resolved to: a loaded entry is found again without
+    // asking the file system. Entries dropped by a failed load are looked for, not trusted.
+    std::map<std::string, std::string, std::less<>> resolved_;
     std::vector<std::string> added_;    // entries added by the load in progress
     std::vector<std::string> loading_;  // content paths being read, outermost first
     int depth_ = 0;

@@ -8,6 +8,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::Update() { updates_ = false; }
+
+void Component::LateUpdate() { lateUpdates_ = false; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 Engine& Component::engine() const { return owner_->engine(); }

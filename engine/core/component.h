@@ -42,12 +42,13 @@ public:
     // The registered type, or nullptr for a type that was never registered.
     const TypeInfo* typeInfo() const { return type_; }
 
-    // Lifecycle steps.
+    // Lifecycle steps. A type that leaves Update or LateUpdate as they are is not called for it after the
+    // first time, so an override never calls these two.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Contacts, delivered once per start and end of an overlap.
@@ -100,6 +101,8 @@ private:
     bool queuedForStart_ = false;
     bool listed_ = false;  // in the engine's update list
     bool destroyPending_ = false;
+    bool updates_ = true;      // the type overrides Update, as far as the engine has seen
+    bool lateUpdates_ = true;  // and LateUpdate
 };
 
 }  // namespace engine

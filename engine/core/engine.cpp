@@ -132,15 +132,13 @@ void Engine::RetireComponents(const std::vector<Component*>& all) {
     for (Component* c : all) c->destroyPending_ = true;
     for (Component* c : all)
         if (c->live_) DisableComponent(*c);
-    for (Component* c : all) {
-        scheduler_.StopAll(*c);
-        scheduler_.Cancel(*c, nullptr);
-    }
+    scheduler_.DropOwners([](const Component& c) { return c.destroyPending(); });
     for (Component* c : all)
         if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     // Also what a destruction step added to an object that is going away.
     auto gone = [](Component* c) { return c->destroyPending_ || c->owner_->destroyed_; };
     std::erase_if(updateList_, gone);
+    std::erase_if(stepList_, gone);
     std::erase_if(pendingUpdate_, gone);
     std::erase_if(startQueue_, gone);
 }
@@ -187,10 +185,8 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, cons
     ref.AttachTo(target);
     ref.RefreshActiveInHierarchy();
     HierarchyChanged();
-    if (pose)
-        ref.transform().SetPositionAndRotation(pose->first, pose->second);
-    else
-        ref.transform().SetLocalPosition(ref.transform().localPosition());
+    // A fresh copy's world values are stale until first read, so they follow the new parent.
+    if (pose) ref.transform().SetPositionAndRotation(pose->first, pose->second);
     if (target->running_) CreateTree(ref);
     return ref;
 }
@@ -271,6 +267,7 @@ void Engine::EnableComponent(Component& c) {
 
 void Engine::DisableComponent(Component& c) {
     c.live_ = false;
+    disabledSinceMerge_ = true;
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -334,8 +331,14 @@ void Engine::MergeUpdateList() {
         c->listed_ = false;
         return true;
     };
-    std::erase_if(updateList_, unlist);
+    // Only a disabled component leaves the list.
+    if (disabledSinceMerge_) {
+        std::erase_if(updateList_, unlist);
+        stepListStale_ = true;
+    }
+    disabledSinceMerge_ = false;
     if (pendingUpdate_.empty()) return;
+    stepListStale_ = true;
     std::erase_if(pendingUpdate_, unlist);
     std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
     const size_t middle = updateList_.size();
@@ -346,14 +349,24 @@ void Engine::MergeUpdateList() {
 
 void Engine::RunUpdates(bool late) {
     MergeUpdateList();
-    const size_t count = updateList_.size();
+    if (stepListStale_) {
+        stepListStale_ = false;
+        stepList_.clear();
+        for (Component* c : updateList_)
+            if (c->updates_ || c->lateUpdates_) stepList_.push_back(c);
+    }
+    const size_t count = stepList_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i];
+        Component* c = stepList_[i];
         if (!c->live_ || !c->started_) continue;
-        if (late)
+        if (late) {
+            if (!c->lateUpdates_) continue;
             Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
-        else
+            if (!c->lateUpdates_ && !c->updates_) stepListStale_ = true;
+        } else if (c->updates_) {
             Guard(*c, "Update", [&] { c->Update(); });
+            if (!c->updates_ && !c->lateUpdates_) stepListStale_ = true;
+        }
     }
 }
 

@@ -162,6 +162,9 @@ private:
     std::vector<SceneLoad> sceneLoads_;
 
     std::vector<Component*> updateList_;  // live components by (priority, order)
+    // Those of updateList_ whose types have an Update or LateUpdate, as far as seen: most have neither.
+    std::vector<Component*> stepList_;
+    bool stepListStale_ = false;
     std::vector<Component*> pendingUpdate_;
     std::vector<Component*> startQueue_;
     std::vector<Ref<SceneObject>> destroyObjects_;
@@ -172,6 +175,7 @@ private:
         Ref<Component> component;
     };
     std::vector<Delayed> delayedDestroys_;
+    bool disabledSinceMerge_ = false;
     uint64_t nextOrder_ = 1;
     uint64_t hierarchyVersion_ = 1;
     bool quit_ = false;

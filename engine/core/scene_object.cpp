@@ -76,7 +76,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     ref.AttachTo(scene_);
     NoteHierarchyChange();
     ref.RefreshActiveInHierarchy();
-    ref.transform().SetLocalPosition(ref.transform().localPosition());  // world values now derive from us
+    ref.transform().Changed();  // world values now derive from us
     if (Running(scene_)) engine().CreateTree(ref);
     return ref;
 }

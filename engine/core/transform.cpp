@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -42,26 +43,51 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+// Setting what is already there is no move: followers (cameras, bodies, layout) do it every frame.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Changed();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat normalized = glm::normalize(q);
+    if (normalized == localRotation_) return;
+    localRotation_ = normalized;
     Changed();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Changed();
 }
 
+namespace {
+// Every change takes a new number, so a version (the newest along the chain of parents) only grows, also
+// across a change of parent.
+uint64_t changes = 0;
+}  // namespace
+
 void Transform::Changed() {
+    version_ = ++changes;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
     // Children's world values derive from ours, so they go stale too.
+    if (dirty_) return;
     dirty_ = true;
-    ++version_;
-    for (const auto& child : owner_->children()) child->transform().Changed();
+    for (const auto& child : owner_->children()) child->transform().MarkStale();
+}
+
+uint64_t Transform::version() const {
+    // A change here or above since the last Recompute would have made this stale.
+    if (!dirty_) return chainVersion_;
+    uint64_t newest = version_;
+    for (const SceneObject* o = owner_->parent(); o; o = o->parent())
+        newest = std::max(newest, o->transform().version_);
+    return newest;
 }
 
 void Transform::Recompute() const {
@@ -70,9 +96,11 @@ void Transform::Recompute() const {
     if (const Transform* p = parent()) {
         world_ = p->localToWorld() * local;
         worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+        chainVersion_ = std::max(version_, p->chainVersion_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
+        chainVersion_ = version_;
     }
     dirty_ = false;
 }

@@ -60,11 +60,16 @@ public:
 
     const glm::mat4& localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    // Grows whenever this transform or an ancestor moves; lets systems notice moves made by code.
-    uint64_t version() const { return version_; }
+    // Grows whenever this transform or an ancestor moves or changes parent; lets systems notice moves made
+    // by code.
+    uint64_t version() const;
 
 private:
+    friend class SceneObject;  // which re-parents
+
     void Changed();
+    // A stale transform's descendants are stale already, so marking stops there.
+    void MarkStale();
     void Recompute() const;
 
     SceneObject* owner_;
@@ -74,7 +79,8 @@ private:
     mutable glm::mat4 world_{1};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
-    uint64_t version_ = 0;
+    uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
+    mutable uint64_t chainVersion_ = 0;  // version() as of the last Recompute, good while not stale
 };
 
 }  // namespace engine

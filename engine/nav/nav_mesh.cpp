@@ -25,12 +25,19 @@ constexpr int kExpectedLayersPerTile = 4;
 constexpr int kMaxPathPolygons = 256;
 constexpr int kMaxCorners = 64;
 constexpr unsigned short kWalkableFlag = 1;
-// The tile cache queues at most 64 tiles to rebuild and each obstacle touches at most 8: flushing every
-// 8 changes keeps every one of them.
-constexpr int kRequestsPerFlush = 8;
+// The tile cache queues at most 64 obstacle changes and 64 distinct tiles to rebuild, and each obstacle
+// touches at most 8 tiles: flushing every 8 changes keeps every tile, and a mesh of at most 64 tiles can
+// take the full 64 changes, each tile rebuilt once for all of them.
+constexpr int kMaxRequests = 64;
+constexpr int kMaxQueuedTiles = 64;
+constexpr int kRequestsPerFlushOfLargeMeshes = 8;
 
 // Layers are small and live in memory, so they are stored as they are.
+// While `keepTiles` is set the layers cannot be read, and the tile cache leaves the tiles it would rebuild as
+// they are: a restored carving registers its obstacles that way.
 struct StoreAsIs final : dtTileCacheCompressor {
+    bool keepTiles = false;
+
     int maxCompressedSize(const int bufferSize) override { return bufferSize; }
     dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
                       const int maxCompressedSize, int* compressedSize) override {
@@ -41,6 +48,7 @@ struct StoreAsIs final : dtTileCacheCompressor {
     }
     dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                         const int maxBufferSize, int* bufferSize) override {
+        if (keepTiles) return DT_FAILURE;
         if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(buffer, compressed, compressedSize);
         *bufferSize = compressedSize;
@@ -81,6 +89,7 @@ struct NavBake {
     dtNavMeshParams navMesh{};
     int tilesX = 0, tilesZ = 0;
     std::vector<std::vector<unsigned char>> layers;  // tile cache layers as dtBuildTileCacheLayer made them
+    std::vector<NavCarving::Tile> tiles;             // the uncarved mesh, built once from the layers
 };
 
 struct NavMesh::Parts {
@@ -107,6 +116,29 @@ NavMesh::NavMesh() : parts_(std::make_unique<Parts>()) {
 NavMesh::~NavMesh() = default;
 
 namespace {
+
+std::vector<NavCarving::Tile> TilesOf(const dtNavMesh& mesh) {
+    std::vector<NavCarving::Tile> tiles;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (tile->header) tiles.push_back({mesh.getTileRef(tile), {tile->data, tile->data + tile->dataSize}});
+    }
+    return tiles;
+}
+
+// Each tile goes back to its own place under its own ref.
+void PutTiles(dtNavMesh& mesh, const std::vector<NavCarving::Tile>& tiles) {
+    for (const NavCarving::Tile& tile : tiles) {
+        // The mesh owns and frees its copy.
+        const int size = static_cast<int>(tile.data.size());
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        std::copy(tile.data.begin(), tile.data.end(), data);
+        if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, dtTileRef(tile.ref), nullptr))) {
+            dtFree(data);
+            log::Error("navigation: a stored tile does not fit the mesh");
+        }
+    }
+}
 
 // Voxelises one tile (with a border wide enough for erosion) into tile cache layers.
 bool BuildTileLayers(rcContext& ctx, std::vector<std::vector<unsigned char>>& out,
@@ -276,6 +308,8 @@ std::shared_ptr<const NavBake> NavMesh::Bake(const NavGeometry& geometry, const 
                 log::Error("navigation: building tile ({}, {}) failed", tx, ty);
                 return nullptr;
             }
+    // Every mesh of this bake starts from copies of these tiles.
+    if (const std::unique_ptr<NavMesh> mesh = Create(*bake)) bake->tiles = TilesOf(*mesh->parts_->navMesh);
     return bake;
 }
 
@@ -283,6 +317,8 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     Parts& parts = *mesh->parts_;
     parts.agentRadius = bake.tileCache.walkableRadius;
+    mesh->requestsPerFlush_ =
+        bake.layers.size() <= size_t(kMaxQueuedTiles) ? kMaxRequests : kRequestsPerFlushOfLargeMeshes;
     parts.tileCache = dtAllocTileCache();
     parts.navMesh = dtAllocNavMesh();
     parts.query = dtAllocNavMeshQuery();
@@ -304,13 +340,32 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
             return nullptr;
         }
     }
+    if (!bake.tiles.empty()) {
+        PutTiles(*parts.navMesh, bake.tiles);
+        return mesh;
+    }
     for (int ty = 0; ty < bake.tilesZ; ++ty)
         for (int tx = 0; tx < bake.tilesX; ++tx) parts.tileCache->buildNavMeshTilesAt(tx, ty, parts.navMesh);
     return mesh;
 }
 
+NavObstacleId NavMesh::Add(const NavObstacleFootprint& f) {
+    touched_ = true;
+    return f.shape == NavObstacleShape::Box
+               ? AddBox(f.center, f.halfExtents, f.yawRadians)
+               : AddCylinder(f.center - glm::vec3(0, f.halfExtents.y, 0), f.halfExtents.x, 2 * f.halfExtents.y);
+}
+
+void NavMesh::BeforeRequest() {
+    if (queuedRequests_ < requestsPerFlush_) return;
+    if (parts_->compressor.keepTiles)
+        Flush();
+    else
+        Update();
+}
+
 NavObstacleId NavMesh::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians) {
-    if (queuedRequests_ >= kRequestsPerFlush) Update();
+    BeforeRequest();
     dtObstacleRef ref = 0;
     const glm::vec3 widened = halfExtents + glm::vec3(parts_->agentRadius, 0, parts_->agentRadius);
     if (dtStatusFailed(parts_->tileCache->addBoxObstacle(&center.x, &widened.x, yawRadians, &ref))) {
@@ -323,7 +378,7 @@ NavObstacleId NavMesh::AddBox(const glm::vec3& center, const glm::vec3& halfExte
 }
 
 NavObstacleId NavMesh::AddCylinder(const glm::vec3& bottomCenter, float radius, float height) {
-    if (queuedRequests_ >= kRequestsPerFlush) Update();
+    BeforeRequest();
     dtObstacleRef ref = 0;
     if (dtStatusFailed(parts_->tileCache->addObstacle(&bottomCenter.x, radius + parts_->agentRadius, height, &ref))) {
         log::Warning("navigation: too many obstacles (at most {}); one is ignored",
@@ -336,19 +391,61 @@ NavObstacleId NavMesh::AddCylinder(const glm::vec3& bottomCenter, float radius, 
 
 void NavMesh::Remove(NavObstacleId obstacle) {
     if (!obstacle) return;
-    if (queuedRequests_ >= kRequestsPerFlush) Update();
+    BeforeRequest();
     if (dtStatusSucceed(parts_->tileCache->removeObstacle(obstacle))) ++queuedRequests_;
 }
 
 bool NavMesh::Update() {
     if (queuedRequests_ == 0) return false;
+    Flush();
+    return true;
+}
+
+void NavMesh::Flush() {
     queuedRequests_ = 0;
+    const bool keeping = parts_->compressor.keepTiles;
     bool upToDate = false;
     while (!upToDate)
-        if (dtStatusFailed(parts_->tileCache->update(0, parts_->navMesh, &upToDate))) {
+        if (dtStatusFailed(parts_->tileCache->update(0, parts_->navMesh, &upToDate)) && !keeping) {
             log::Error("navigation: rebuilding a tile after an obstacle change failed");
             break;
         }
+}
+
+std::shared_ptr<const NavCarving> NavMesh::Snapshot(std::vector<NavObstacleFootprint> obstacles) const {
+    auto carving = std::make_shared<NavCarving>();
+    carving->obstacles = std::move(obstacles);
+    carving->tiles = TilesOf(*parts_->navMesh);
+    return carving;
+}
+
+bool NavMesh::Restore(const NavCarving& carving, std::vector<NavObstacleId>& ids) {
+    if (touched_) return false;
+    Parts& parts = *parts_;
+    ids.clear();
+    parts.compressor.keepTiles = true;
+    for (const NavObstacleFootprint& obstacle : carving.obstacles) ids.push_back(Add(obstacle));
+    Flush();
+    parts.compressor.keepTiles = false;
+    // A tile the carving rebuilt has a new salt in its ref; one it left alone is the uncarved tile in place.
+    dtNavMesh& mesh = *parts.navMesh;
+    const dtNavMesh& current = mesh;
+    std::vector<dtTileRef> kept;
+    for (int t = 0; t < current.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = current.getTile(t);
+        if (!tile->header) continue;
+        const dtTileRef ref = current.getTileRef(tile);
+        const bool same = std::any_of(carving.tiles.begin(), carving.tiles.end(),
+                                      [&](const NavCarving::Tile& c) { return c.ref == ref; });
+        if (same)
+            kept.push_back(ref);
+        else
+            mesh.removeTile(ref, nullptr, nullptr);
+    }
+    std::vector<NavCarving::Tile> changed;
+    for (const NavCarving::Tile& tile : carving.tiles)
+        if (std::find(kept.begin(), kept.end(), dtTileRef(tile.ref)) == kept.end()) changed.push_back(tile);
+    PutTiles(mesh, changed);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/debug_line.h"
@@ -41,6 +43,32 @@ struct NavPoint {
     glm::vec3 position{0};
 };
 
+enum class NavObstacleShape { Box, Cylinder };
+constexpr auto EnumNames(NavObstacleShape) {
+    return std::array{std::pair{NavObstacleShape::Box, "Box"},
+                      std::pair{NavObstacleShape::Cylinder, "Cylinder"}};
+}
+
+// An obstacle's placement in world space, as the mesh carves it.
+struct NavObstacleFootprint {
+    NavObstacleShape shape = NavObstacleShape::Box;
+    glm::vec3 center{0};
+    glm::vec3 halfExtents{0};  // a cylinder's radius is x, its half height y
+    float yawRadians = 0;
+    bool operator==(const NavObstacleFootprint&) const = default;
+};
+
+// A mesh's finished tiles just after its first obstacles were carved, and those obstacles in the order
+// they were added: a mesh of the same bake carved by the same obstacles again is restored from it by a copy.
+struct NavCarving {
+    struct Tile {
+        uint64_t ref;  // the tile's place and salt in the mesh
+        std::vector<unsigned char> data;
+    };
+    std::vector<NavObstacleFootprint> obstacles;
+    std::vector<Tile> tiles;
+};
+
 // The voxel layers Recast makes of some geometry: the costly part of a mesh, immutable once baked, so
 // meshes of the same surfaces and settings can share it.
 struct NavBake;
@@ -57,11 +85,17 @@ public:
 
     // Obstacles carve at the next Update, widened by the agents' radius as the walkable area is; an id of 0
     // means the cache is full (logged).
-    NavObstacleId AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians);
-    NavObstacleId AddCylinder(const glm::vec3& bottomCenter, float radius, float height);
+    NavObstacleId Add(const NavObstacleFootprint& obstacle);
     void Remove(NavObstacleId obstacle);
     // Rebuilds every tile touched by obstacle changes; true when any tile changed.
     bool Update();
+
+    // The tiles as they stand, with the obstacles that carved them (call after Update).
+    std::shared_ptr<const NavCarving> Snapshot(std::vector<NavObstacleFootprint> obstacles) const;
+    // On a mesh of the carving's bake that no obstacle has touched yet: adds the carving's obstacles without
+    // rebuilding a tile, puts its tiles in place and gives the obstacles' ids in their order. False (nothing
+    // restored) when obstacles were added before.
+    bool Restore(const NavCarving& carving, std::vector<NavObstacleId>& ids);
 
     // The nearest mesh point within `halfExtents` of `position`.
     bool FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, NavPoint& out) const;
@@ -77,9 +111,17 @@ public:
 private:
     struct Parts;
     NavMesh();
+    NavObstacleId AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians);
+    NavObstacleId AddCylinder(const glm::vec3& bottomCenter, float radius, float height);
+    // Makes room for one more request: more than the tile cache can queue are processed first.
+    void BeforeRequest();
+    // Processes the queued obstacle requests.
+    void Flush();
 
     std::unique_ptr<Parts> parts_;
     int queuedRequests_ = 0;
+    int requestsPerFlush_ = 8;
+    bool touched_ = false;  // an obstacle was added
 };
 
 }  // namespace engine

@@ -45,18 +45,55 @@ void NavSystem::MakeMesh() {
     auto found = std::find_if(baked_.begin(), baked_.end(), same);
     if (found == baked_.end()) {
         ++bakes_;
-        baked_.push_back({geometry_, sceneSettings_, NavMesh::Bake(geometry_, sceneSettings_)});
+        baked_.push_back({geometry_, sceneSettings_, NavMesh::Bake(geometry_, sceneSettings_), {}});
         found = baked_.end() - 1;
     }
+    bakeIndex_ = static_cast<size_t>(found - baked_.begin());
     mesh_ = found->bake ? NavMesh::Create(*found->bake) : nullptr;
+    meshUncarved_ = true;
 }
 
-void NavSystem::Carve(PlacedObstacle& entry) {
-    const NavObstacleFootprint& f = entry.footprint;
-    entry.carved = f.shape == NavObstacleShape::Box
-                       ? mesh_->AddBox(f.center, f.halfExtents, f.yawRadians)
-                       : mesh_->AddCylinder(f.center - glm::vec3(0, f.halfExtents.y, 0), f.halfExtents.x,
-                                            2 * f.halfExtents.y);
+void NavSystem::CarveFirst() {
+    std::vector<PlacedObstacle*> carving;
+    std::vector<NavObstacleFootprint> footprints;
+    for (PlacedObstacle& entry : obstacles_)
+        if (const NavObstacle* owner = entry.owner.get()) {
+            Remeasure(entry, *owner);
+            entry.placed = true;
+            carving.push_back(&entry);
+            footprints.push_back(entry.footprint);
+        }
+    if (carving.empty()) return;
+    meshUncarved_ = false;
+    ++generation_;
+    auto& carvings = baked_[bakeIndex_].carvings;
+    const auto same = std::find_if(carvings.begin(), carvings.end(),
+                                   [&](const auto& c) { return c->obstacles == footprints; });
+    std::vector<NavObstacleId> ids;
+    if (same != carvings.end() && mesh_->Restore(**same, ids)) {
+        for (size_t i = 0; i < carving.size(); ++i) carving[i]->carved = ids[i];
+        std::rotate(same, same + 1, carvings.end());  // the most recently used go last
+        return;
+    }
+    for (PlacedObstacle* entry : carving) entry->carved = mesh_->Add(entry->footprint);
+    mesh_->Update();
+    if (carvings.size() >= kCarvingsKept) carvings.erase(carvings.begin());
+    carvings.push_back(mesh_->Snapshot(std::move(footprints)));
+}
+
+bool NavSystem::Remeasure(PlacedObstacle& entry, const NavObstacle& owner) {
+    const uint64_t version = owner.transform().version();
+    if (entry.version == version && entry.shape == owner.shape && entry.center == owner.center &&
+        entry.size == owner.size)
+        return false;
+    entry.version = version;
+    entry.shape = owner.shape;
+    entry.center = owner.center;
+    entry.size = owner.size;
+    const NavObstacleFootprint now = owner.footprint();
+    if (now == entry.footprint) return false;
+    entry.footprint = now;
+    return true;
 }
 
 void NavSystem::UpdateObstacles() {
@@ -67,15 +104,17 @@ void NavSystem::UpdateObstacles() {
     for (PlacedObstacle& entry : obstacles_)
         if (entry.removed) mesh_->Remove(entry.carved);
     std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+    if (meshUncarved_) {
+        CarveFirst();
+        return;
+    }
     for (PlacedObstacle& entry : obstacles_) {
         const NavObstacle* owner = entry.owner.get();
         if (!owner) continue;
-        const NavObstacleFootprint now = owner->footprint();
-        if (entry.placed && now == entry.footprint) continue;
+        if (!Remeasure(entry, *owner) && entry.placed) continue;
         mesh_->Remove(entry.carved);
-        entry.footprint = now;
         entry.placed = true;
-        Carve(entry);
+        entry.carved = mesh_->Add(entry.footprint);
     }
     if (mesh_->Update()) ++generation_;
 }

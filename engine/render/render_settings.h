@@ -21,7 +21,7 @@ struct RenderSettings {
     float fogEnd = 140;
     float shadowDistance = 40;  // world units in front of the camera that get shadows
     // Texels along each side of the sun's square shadow map; the renderer follows a change at its next frame.
-    // 1024 keeps the map at 4 MB; more sharpens the shadows' edges at four times the memory per doubling.
+    // 1024 keeps the map at 2 MB; more sharpens the shadows' edges at four times the memory per doubling.
     int shadowMapSize = 1024;
 };
 

@@ -92,6 +92,9 @@ glm::ivec2 Window::windowSize() const {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+    // Offscreen nothing paces the swaps, and the software driver would queue frame after frame, each with
+    // its own copy of the frame's geometry and state (tens of MB); finishing each frame keeps one.
+    if (offscreen_) glFinish();
 }
 
 glm::vec2 Window::ToScreen(glm::vec2 windowPoint, const Input& input) const {

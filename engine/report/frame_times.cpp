@@ -14,18 +14,23 @@ void FrameTimes::Step(Engine& engine, float deltaTime) {
 }
 
 void FrameTimes::Record(std::chrono::steady_clock::duration step) {
-    milliseconds_.push_back(std::chrono::duration<float, std::milli>(step).count());
+    const auto micros = std::chrono::round<std::chrono::microseconds>(step).count();
+    ++microseconds_[static_cast<uint64_t>(std::max<decltype(micros)>(micros, 0))];
+    ++count_;
 }
 
 Json FrameTimes::ReportJson() const {
-    if (milliseconds_.empty()) return {{"p50", 0}, {"p99", 0}, {"max", 0}};
-    std::vector<float> sorted = milliseconds_;
-    std::sort(sorted.begin(), sorted.end());
+    if (count_ == 0) return {{"p50", 0}, {"p99", 0}, {"max", 0}};
+    // Nearest rank: the smallest time at or below which at least p of the steps lie.
     auto rank = [&](double p) {
-        const auto index = static_cast<size_t>(std::ceil(p * double(sorted.size())));
-        return double(sorted[std::clamp<size_t>(index, 1, sorted.size()) - 1]);
+        const auto wanted =
+            std::clamp<uint64_t>(static_cast<uint64_t>(std::ceil(p * double(count_))), 1, count_);
+        uint64_t seen = 0;
+        for (const auto& [micros, steps] : microseconds_)
+            if ((seen += steps) >= wanted) return double(micros) / 1000;
+        return double(microseconds_.rbegin()->first) / 1000;
     };
-    return {{"p50", rank(0.50)}, {"p99", rank(0.99)}, {"max", double(sorted.back())}};
+    return {{"p50", rank(0.50)}, {"p99", rank(0.99)}, {"max", double(microseconds_.rbegin()->first) / 1000}};
 }
 
 }  // namespace engine

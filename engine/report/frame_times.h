@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
-#include <vector>
+#include <cstdint>
+#include <map>
 
 #include "engine/core/json.h"
 #include "engine/core/object.h"
@@ -10,19 +11,21 @@ namespace engine {
 class Engine;
 
 // How long each Engine::Step took, for the run report: windowed and headless runs show their frame cost
-// without a profiler.
+// without a profiler. Steps are counted per whole microsecond, so a run of any length keeps only as many
+// counts as it had distinct step times.
 class FrameTimes final : public Polymorphic {
 public:
     // Steps the engine once and records the time the step took.
     void Step(Engine& engine, float deltaTime);
     void Record(std::chrono::steady_clock::duration step);
 
-    size_t count() const { return milliseconds_.size(); }
+    uint64_t count() const { return count_; }
     // {"p50": ms, "p99": ms, "max": ms} by nearest rank; zeros before the first frame.
     Json ReportJson() const;
 
 private:
-    std::vector<float> milliseconds_;
+    std::map<uint64_t, uint64_t> microseconds_;  // step time -> how many steps took it
+    uint64_t count_ = 0;
 };
 
 }  // namespace engine

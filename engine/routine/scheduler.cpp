@@ -47,18 +47,20 @@ bool Scheduler::Resume(size_t index, uint64_t frame, double time) {
 }
 
 void Scheduler::Stop(uint64_t id) {
-    for (Entry& e : routines_) {
-        if (e.id != id || e.stopped) continue;
-        e.stopped = true;
-        dirty_ = true;
-        // A routine whose step is on the stack is destroyed by Resume once that step suspends.
-        if (std::find(executing_.begin(), executing_.end(), id) == executing_.end()) e.root.destroy();
-    }
+    for (Entry& e : routines_)
+        if (e.id == id && !e.stopped) StopEntry(e);
+}
+
+void Scheduler::StopEntry(Entry& e) {
+    e.stopped = true;
+    dirty_ = true;
+    // A routine whose step is on the stack is destroyed by Resume once that step suspends.
+    if (std::find(executing_.begin(), executing_.end(), e.id) == executing_.end()) e.root.destroy();
 }
 
 void Scheduler::StopAll(const Component& owner) {
     for (Entry& e : routines_)
-        if (e.owner == &owner && !e.stopped) Stop(e.id);
+        if (e.owner == &owner && !e.stopped) StopEntry(e);
 }
 
 bool Scheduler::Running(uint64_t id) const {
@@ -87,6 +89,7 @@ bool Scheduler::Pending(const Component& owner, const MethodKey& key) const {
 }
 
 void Scheduler::Run(uint64_t frame, double time) {
+    running_ = true;
     // Routines and calls started during this pass wait for the next one.
     const size_t routineCount = routines_.size();
     for (size_t i = 0; i < routineCount; ++i) {
@@ -111,6 +114,7 @@ void Scheduler::Run(uint64_t frame, double time) {
             onError_(owner, "delayed call", std::current_exception());
         }
     }
+    running_ = false;
     if (dirty_) Compact();
 }
 

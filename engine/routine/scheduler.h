@@ -39,6 +39,20 @@ public:
 
     void Schedule(Component& owner, MethodKey key, std::function<void()> call, double due, float rate);
     void Cancel(const Component& owner, const MethodKey* key);  // every method of the owner when key is null
+    // Stops the routines and cancels the delayed calls of every owner that `leaving` picks, in one pass: a
+    // scene going away does not search the lists once per component.
+    template <class Picks>
+    void DropOwners(Picks leaving) {
+        for (Entry& e : routines_)
+            if (!e.stopped && leaving(*e.owner)) StopEntry(e);
+        for (Call& c : calls_)
+            if (!c.cancelled && leaving(*c.owner)) {
+                c.cancelled = true;
+                dirty_ = true;
+            }
+        // Loads between frames (a scene built from a callback, a test) would otherwise pile up dead entries.
+        if (dirty_ && !running_ && executing_.empty()) Compact();
+    }
     bool Pending(const Component& owner, const MethodKey& key) const;
 
     // Resumes the routines whose wait is over, then makes the delayed calls that are due.
@@ -61,6 +75,7 @@ private:
     };
     // Resumes one entry's innermost routine; returns false once the routine has ended.
     bool Resume(size_t index, uint64_t frame, double time);
+    void StopEntry(Entry& e);
     void Compact();
 
     ErrorHandler onError_;
@@ -69,6 +84,7 @@ private:
     uint64_t nextId_ = 1;
     std::vector<uint64_t> executing_;  // routines whose step is on the stack; they cannot be destroyed mid-step
     bool dirty_ = false;
+    bool running_ = false;  // inside Run, whose passes go by index
 };
 
 }  // namespace engine

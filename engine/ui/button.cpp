@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -14,10 +15,12 @@ void Button::Awake() {
 }
 
 void Button::OnEnable() {
+    Join<UiSystem>(*this);
     ApplyLook();
 }
 
 void Button::OnDisable() {
+    Leave<UiSystem>(*this);
     pressed_ = false;
     ApplyLook();
 }

@@ -52,8 +52,20 @@ bool MatchesNamePath(const SceneObject& object, std::string_view path) {
 }
 
 std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name) {
-    Button* b = FindInScenes<Button>(
-        engine, [&](Button& b) { return b.interactable() && MatchesNamePath(b.sceneObject(), name); });
+    auto accept = [&](Button& b) { return b.interactable() && MatchesNamePath(b.sceneObject(), name); };
+    UiSystem* ui = engine.Find<UiSystem>();
+    Button* b = nullptr;
+    int matches = 0;
+    if (ui) {
+        ui->UpdateLayout();
+        for (Button* candidate : ui->buttons())
+            if (candidate->isActiveAndEnabled() && accept(*candidate)) {
+                b = candidate;
+                ++matches;
+            }
+    }
+    // Without the interface's list, or when several match, the first in the scenes' tree order wins.
+    if (!ui || matches > 1) b = FindInScenes<Button>(engine, accept);
     if (!b) return std::nullopt;
     return ButtonSpot{b, CentreOf(*b)};
 }

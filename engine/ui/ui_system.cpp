@@ -45,16 +45,39 @@ void UiSystem::Remove(Canvas& canvas) {
     canvasesChanged_ = true;
 }
 
+void UiSystem::Add(Button& button) {
+    if (std::find(buttons_.begin(), buttons_.end(), &button) == buttons_.end()) buttons_.push_back(&button);
+}
+
+void UiSystem::Remove(Button& button) {
+    std::erase(buttons_, &button);
+}
+
+UiSystem::Role UiSystem::RoleOf(const Component& c) {
+    auto cast = [&] {
+        return dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
+               : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
+                                                        : Role::Other;
+    };
+    // Every component of one registered type has the same role; an unregistered type is cast each time.
+    if (!c.typeInfo()) return cast();
+    auto [it, added] = roles_.try_emplace(c.typeInfo(), Role::Other);
+    if (added) it->second = cast();
+    return it->second;
+}
+
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
     Node node{&object, nullptr, parent, 0, static_cast<uint32_t>(graphics_.size()), 0};
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            graphics_.push_back(g);
+        // The role was found by a cast of this very type, so the static casts are sound.
+        const Role role = RoleOf(*c);
+        if (role == Role::Graphic) {
+            graphics_.push_back(static_cast<Graphic*>(c.get()));
             ++node.graphicCount;
-        } else if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && !node.rect) {
-            node.rect = rt;
+        } else if (role == Role::Rect && !node.rect) {
+            node.rect = static_cast<RectTransform*>(c.get());
         }
     }
     tree.nodes.push_back(node);

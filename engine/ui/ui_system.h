@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -9,12 +10,15 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class CanvasScaler;
+class Component;
 class Engine;
 class RectTransform;
 class Graphic;
 class SceneObject;
+struct TypeInfo;
 
 // The screen interface of one engine: its enabled canvases, their layout (every frame right after input,
 // and again when the draw list is built), their draw list and hit tests. Install with AddScreenInterface
@@ -30,6 +34,10 @@ public:
 
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
+    // Enabled buttons, in the order they were enabled, so a lookup by name searches no trees.
+    void Add(Button& button);
+    void Remove(Button& button);
+    const std::vector<Button*>& buttons() const { return buttons_; }
 
     void AfterInput(Engine&) override { UpdateLayout(); }
 
@@ -55,6 +63,9 @@ private:
         std::vector<Node> nodes;
     };
 
+    enum class Role : uint8_t { Other, Graphic, Rect };
+    // What a component is to the layout, cast once per registered type rather than once per read.
+    Role RoleOf(const Component& component);
     // Reads the canvases' trees again when the hierarchy or the set of canvases changed.
     void Refresh();
     void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
@@ -68,10 +79,12 @@ private:
     Engine& engine_;
     UiResources resources_;
     std::vector<Canvas*> canvases_;  // enabled, in the order they were enabled
+    std::vector<Button*> buttons_;
     std::vector<Tree> trees_;        // root canvases in draw order
     std::vector<Graphic*> graphics_; // every tree's graphics, by Node::firstGraphic
     std::vector<Rect> rects_;        // per node of the tree being walked
     uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
+    std::unordered_map<const TypeInfo*, Role> roles_;  // by the component's registered type
     bool canvasesChanged_ = true;
 };
 

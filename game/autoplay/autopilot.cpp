@@ -42,6 +42,7 @@ constexpr int kStuckFrames = 90;      // no headway for this long: give the item
 constexpr int kDetourFrames = 40;
 constexpr float kLookAhead = 9;       // how far down the track gates and coins are planned for
 constexpr float kRangeLength = 20;    // depth of one scored range
+constexpr glm::vec3 kSearchExtents{2, 4, 2};  // how far from a point the walkable surface is looked for
 
 template <class T>
 std::vector<engine::Ref<T>> All(const engine::Scene& scene) {
@@ -91,6 +92,15 @@ void Autopilot::Click(engine::Engine& engine, glm::vec2 at, int waitFrames) {
     busyUntil_ = engine.time().frameCount + static_cast<uint64_t>(waitFrames);
 }
 
+bool Autopilot::Press(engine::Engine& engine, std::string_view button) {
+    // The cheap look first; the engine's own lookup, which also lays the screen out, only for the press.
+    if (!buttons_.Shown(engine, button)) return false;
+    const auto spot = engine::FindButton(engine, button);
+    if (!spot) return false;
+    Click(engine, spot->centre, kReadFrames);
+    return true;
+}
+
 void Autopilot::AfterLateUpdate(engine::Engine& engine) {
     const engine::Scene* scene = engine.activeScene();
     const uint64_t frame = engine.time().frameCount;
@@ -108,10 +118,7 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
     if (!level_.surveyed) Survey(*scene);
     if (!level_.started) {
         if (ShopSkins(engine)) return;
-        if (const auto start = engine::FindButton(engine, "StartButton")) {
-            Click(engine, start->centre, kReadFrames);
-            level_.started = true;
-        }
+        if (Press(engine, "StartButton")) level_.started = true;
         return;
     }
     Ball1* ball = level_.ball.get();
@@ -137,6 +144,7 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
 void Autopilot::Survey(const engine::Scene& scene) {
     level_.surveyed = true;
     level_.items = All<Environment::PickUpItem>(scene);
+    level_.itemSpots.assign(level_.items.size(), MeshSpot());
     level_.gates = All<Ball::BallTriggerModificator>(scene);
     level_.coins = All<Ball::Coin>(scene);
     level_.ball = First<Ball1>(scene);
@@ -149,10 +157,7 @@ void Autopilot::Survey(const engine::Scene& scene) {
 bool Autopilot::Screens(engine::Engine& engine) {
     // The new-item screen, the win screen's next button, the fail screen's restart.
     for (const char* name : {"ContinueButton", "NextButton", "RestartButton"})
-        if (const auto spot = engine::FindButton(engine, name)) {
-            Click(engine, spot->centre, kReadFrames);
-            return true;
-        }
+        if (Press(engine, name)) return true;
     return false;
 }
 
@@ -161,14 +166,12 @@ bool Autopilot::ShopSkins(engine::Engine& engine) {
     if (!money || level_.shopStep == 2) return false;
     if (level_.shopStep == 0) {
         // Only worth a look when there is more money than at the last look.
-        const auto skins = engine::FindButton(engine, "SkinsButton");
-        if (!skins || money->amount() <= lookedAtMoney_) {
+        if (money->amount() <= lookedAtMoney_ || !Press(engine, "SkinsButton")) {
             level_.shopStep = 2;
             return false;
         }
         lookedAtMoney_ = money->amount();
         level_.shopStep = 1;
-        Click(engine, skins->centre, kReadFrames);
         return true;
     }
     std::vector<Controllers::UiSkinsPopupSlot*> slots;
@@ -187,7 +190,7 @@ bool Autopilot::ShopSkins(engine::Engine& engine) {
             level_.boughtSlot = slot;
             return true;
         }
-    if (const auto close = engine::FindButton(engine, "CloseSkinsButton")) Click(engine, close->centre, kReadFrames);
+    Press(engine, "CloseSkinsButton");
     level_.shopStep = 2;
     return true;
 }
@@ -213,23 +216,27 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     auto* nav = engine.Find<engine::NavSystem>();
     engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
     engine::NavPoint from;
-    if (!mesh || !mesh->FindNearest(at, {2, 4, 2}, from)) return;
-    // The path to a point, or none.
+    if (!mesh || !mesh->FindNearest(at, kSearchExtents, from)) return;
+    // The path to a point, or none. Items and the finish stay put, so where they meet the mesh is kept
+    // until the mesh changes.
     std::vector<glm::vec3> corners, best;
-    auto pathTo = [&](const glm::vec3& to) {
-        engine::NavPoint target;
+    auto pathTo = [&](MeshSpot& spot, const glm::vec3& to) {
         corners.clear();
-        return mesh->FindNearest(to, {2, 4, 2}, target) && mesh->FindPath(from, target, corners) && !corners.empty();
+        if (spot.generation != nav->generation() || spot.position != to) {
+            spot.generation = nav->generation();
+            spot.position = to;
+            spot.found = mesh->FindNearest(to, kSearchExtents, spot.point);
+        }
+        return spot.found && mesh->FindPath(from, spot.point, corners) && !corners.empty();
     };
     // Items the character can take now, nearest by path first; then the finish zone.
     const int level = character.GetEvolutionLevelNumber();
     float bestLength = 1e9f;
     level_.walkGoal = nullptr;
-    for (const auto& ref : level_.items) {
-        Environment::PickUpItem* item = ref.get();
+    for (size_t i = 0; i < level_.items.size(); ++i) {
+        Environment::PickUpItem* item = level_.items[i].get();
         if (!item || item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
-        const glm::vec3 spot = item->transform().position();
-        if (!pathTo(spot)) continue;
+        if (!pathTo(level_.itemSpots[i], item->transform().position())) continue;
         const float length = PathLength(corners, at);
         if (length < bestLength) {
             bestLength = length;
@@ -239,7 +246,7 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     }
     if (!level_.walkGoal) {
         const engine::SceneObject* zone = level_.finishZone.get();
-        if (!zone || !pathTo(zone->transform().position())) return;
+        if (!zone || !pathTo(level_.finishSpot, zone->transform().position())) return;
         best = corners;
     }
     // Headway is the path left to the goal getting shorter; without it for a while the character is caught

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/system.h"
+#include "engine/nav/nav_mesh.h"
+#include "game/autoplay/screen_buttons.h"
 
 namespace Client {
 namespace Characters {
@@ -51,8 +54,19 @@ private:
     void Steer(engine::Engine& engine, Ball::Ball1& ball);
     void Hop(engine::Engine& engine);
     void Click(engine::Engine& engine, glm::vec2 at, int waitFrames);
+    // Clicks the shown button named so, if there is one, and waits a moment as a reader does.
+    bool Press(engine::Engine& engine, std::string_view button);
     // A fresh aim error for the next meter or gate row, in [-1, 1] scaled by how unskilled the player is.
     float Blunder();
+
+    // Where a point of the scene meets the navigation mesh, looked up again only when the point moved or the
+    // mesh changed.
+    struct MeshSpot {
+        glm::vec3 position{0};
+        uint64_t generation = 0;  // the mesh's generation when it was looked up; 0 never
+        bool found = false;
+        engine::NavPoint point;
+    };
 
     // What the player keeps in mind through one level scene; forgotten when the next one loads.
     struct InLevel {
@@ -60,6 +74,8 @@ private:
         // What lies in the level, seen once when it starts; what is taken or broken reads as null.
         bool surveyed = false;
         std::vector<engine::Ref<Environment::PickUpItem>> items;
+        std::vector<MeshSpot> itemSpots;  // by index of `items`
+        MeshSpot finishSpot;
         std::vector<engine::Ref<Ball::BallTriggerModificator>> gates;
         std::vector<engine::Ref<Ball::Coin>> coins;
         engine::Ref<Ball::Ball1> ball;
@@ -96,6 +112,7 @@ private:
     uint64_t busyUntil_ = 0;  // frames spent reading a screen or finishing a gesture
     size_t sceneLoads_ = 0;   // which scene load the level state belongs to
     int32_t lookedAtMoney_ = -1;
+    ScreenButtons buttons_;
     InLevel level_;
 };
 

@@ -7,9 +7,7 @@
 #include "game/services/milestones.h"
 
 namespace Client::Characters {
-namespace {
 
-// The name of the skin variant the character shows, or null when it shows none.
 engine::Json WornSkin(const PlayerCharacter& character) {
     const auto* view = character.sceneObject().GetComponentInChildren<CharacterViewSkin>(true);
     if (view)
@@ -17,8 +15,6 @@ engine::Json WornSkin(const PlayerCharacter& character) {
             if (const engine::SceneObject* object = variant.get(); object && object->activeSelf()) return object->name();
     return nullptr;
 }
-
-}  // namespace
 
 void AddCharacterSection(engine::Engine& engine, engine::RunReport& report) {
     report.AddSection("character", [&engine] {

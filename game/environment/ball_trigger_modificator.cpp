@@ -39,16 +39,19 @@ int32_t BallTriggerModificator::Apply(Method method, int32_t current, int32_t ma
     return current;
 }
 
-void BallTriggerModificator::ApplyBuff(Ball1& ball, Method method, int32_t value, WorkMethod work) {
+bool BallTriggerModificator::ApplyBuff(Ball1& ball, Method method, int32_t value, WorkMethod work,
+                                       bool recordUnchanged) {
     Health& health = ball.GetHealth();
     const int32_t before = health.current();
     health.Reset(Apply(method, before, health.max(), value), health.max());
+    if (!recordUnchanged && health.current() == before) return false;
     RecordMilestone(ball.engine(), "gate",
                     {{"method", engine::EnumName(method)},
                      {"work", engine::EnumName(work)},
                      {"value", value},
                      {"before", before},
                      {"after", health.current()}});
+    return true;
 }
 
 void BallTriggerModificator::OnEnable() {
@@ -58,14 +61,20 @@ void BallTriggerModificator::OnEnable() {
 void BallTriggerModificator::OnTriggerEnter(engine::Collider& other) {
     Ball1* ball = other.sceneObject().GetComponent<Ball1>();
     if (!ball) return;
-    if (_workMethod == WorkMethod::Stay)
+    if (_workMethod == WorkMethod::Stay) {
+        if (_ball.get() != ball) _stayRecorded = false;
         _ball = ball;
-    else
-        ApplyBuff(*ball, _method, _value, _workMethod);
+    } else {
+        ApplyBuff(*ball, _method, _value, _workMethod, true);
+    }
 }
 
 void BallTriggerModificator::Update1() {
-    if (_workMethod == WorkMethod::Stay && _ball) ApplyBuff(*_ball, _method, _value, _workMethod);
+    // A staying gate acts at every repeat for the rest of the level: after its first act it records only
+    // the acts that change the ball's strength.
+    if (_workMethod == WorkMethod::Stay && _ball &&
+        ApplyBuff(*_ball, _method, _value, _workMethod, !_stayRecorded))
+        _stayRecorded = true;
 }
 
 }  // namespace Client::Ball

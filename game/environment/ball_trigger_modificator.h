@@ -44,9 +44,12 @@ public:
 
 private:
     void Update1();
-    static void ApplyBuff(Ball1& ball, Method method, int32_t value, WorkMethod work);
+    // Records the act as a "gate" milestone when `recordUnchanged` or the strength changed; true when
+    // recorded.
+    static bool ApplyBuff(Ball1& ball, Method method, int32_t value, WorkMethod work, bool recordUnchanged);
 
     engine::Ref<Ball1> _ball;
+    bool _stayRecorded = false;  // the staying gate has recorded an act on `_ball`
 };
 
 constexpr auto EnumNames(BallTriggerModificator::WorkMethod) {

@@ -50,6 +50,8 @@ public:
     glm::vec3 GetVelocity() const;
     void BeginFall(int32_t force);
     State state() const { return _state; }
+    // Whether the tap that bounces the falling boss is still unused.
+    bool hasJump() const { return _hasJump; }
 
     // The scene may send "OnFallComplete" (an animation event, say) to float the boss.
     static void RegisterMessages(engine::MessageList& messages);

@@ -14,6 +14,12 @@ void PickUpItem::Awake() {
     _playerCharacter = injector.GetExternalLink<Characters::PlayerCharacter>();
     for (PickUpItemView* view : sceneObject().GetComponentsInChildren<PickUpItemView>(true))
         _views.emplace_back(view);
+    // The obstacle joins the walk mesh only once the item is seen to be closed: an item the character can
+    // take from the start would otherwise be carved out of the mesh and freed again a frame later.
+    if (engine::NavObstacle* obstacle = _navMeshObstacle.get(); obstacle && obstacle->enabled()) {
+        _blocks = true;
+        obstacle->SetEnabled(false);
+    }
 }
 
 void PickUpItem::OnEnable() {
@@ -32,6 +38,7 @@ void PickUpItem::Update() {
             _navMeshObstacle->SetEnabled(false);
             return;
         }
+        if (_blocks) _navMeshObstacle->SetEnabled(true);
         ViewsSetMaterial(near ? State::BlackOutline : State::Default);
         return;
     }
@@ -47,6 +54,9 @@ bool PickUpItem::CanPickUp() const {
 }
 
 void PickUpItem::ViewsSetMaterial(PickUpItemView::MaterialState state) {
+    // The look changes only when the character comes near, leaves, or opens the item: most frames it stays.
+    if (state == _viewsState) return;
+    _viewsState = state;
     for (const auto& view : _views) view->SetMetrialState(state);
 }
 

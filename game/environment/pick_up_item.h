@@ -45,7 +45,9 @@ private:
     Kestrum::Link<engine::SceneObject> _playerTransform;
     Kestrum::Link<Characters::PlayerCharacter> _playerCharacter;
     std::vector<engine::Ref<PickUpItemView>> _views;
+    PickUpItemView::MaterialState _viewsState = PickUpItemView::MaterialState::Default;  // as the views start
     bool _isOpen = false;
+    bool _blocks = false;  // the obstacle was authored on: it is on while the item is closed
 };
 
 }  // namespace Client::Environment

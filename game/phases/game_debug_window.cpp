@@ -46,7 +46,12 @@ void GameDebugWindow::LevelDraw() {
     const bool load = _window.Button("Load Level");
     _level = _window.IntField("", _level);
     _window.EndRow();
-    if (load) _debugLevelLoader->LoadLevel(_level - 1);
+    if (load) _debugLevelLoader->LoadLevel(LevelIndexOf(_level));
+}
+
+int32_t GameDebugWindow::LevelIndexOf(int32_t levelNumber) {
+    // The lowest number has no index below it: it asks for the lowest index, which loads nothing either.
+    return levelNumber == INT32_MIN ? INT32_MIN : levelNumber - 1;
 }
 
 void GameDebugWindow::MoneyDraw() {
@@ -72,7 +77,8 @@ void GameDebugWindow::BarMeterDraw() {
 }
 
 void DebugWindowKey::Update() {
-    if (!engine().Find<DebugMode>() || !engine().input().GetKeyDown(engine::Key::F3)) return;
+    // The key first: looking the debug mode up among the services costs more than reading a key.
+    if (!engine().input().GetKeyDown(engine::Key::F3) || !engine().Find<DebugMode>()) return;
     _window->SetActive(!_window->activeSelf());
 }
 

@@ -39,6 +39,8 @@ private:
     void LevelDraw();
     void MoneyDraw();
     void BarMeterDraw();
+    // The zero-based index "Load Level" asks for with the one-based number typed.
+    static int32_t LevelIndexOf(int32_t levelNumber);
 
     SampleGuiWindow _window;
     Kestrum::Link<IDebugLevelLoader> _debugLevelLoader;

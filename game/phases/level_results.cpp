@@ -57,7 +57,7 @@ void LevelResults::Hear(const engine::TimelineEvent& e) {
     } else if (e.event == "ball-strength") {
         level.strengthStart = level.strengthEnd = f.value("strength", 0);
     } else if (e.event == "gate") {
-        // A gate that works while the ball stays in it reports every repeat; each such gate counts once.
+        // A gate that works while the ball stays in it reports its first act and every change; it counts once.
         const std::string gate = f.value("method", "") + std::to_string(f.value("value", 0));
         if (f.value("work", "") != "Stay" || stayGates_.insert(gate).second) ++level.gates;
         level.strengthEnd = f.value("after", 0);

@@ -9,6 +9,7 @@ void Lobby::Awake() {
     IInjector& injector = Kestrum::InjectorInParent(sceneObject());
     _playerSkinsModel = injector.GetExternalLink<PlayerSkinsModel>();
     _gameLevel = injector.GetExternalLink<IGameLevel>();
+    _playerCharacter = injector.GetExternalLink<Characters::PlayerCharacter>();
 }
 
 void Lobby::OnEnable() {
@@ -21,6 +22,11 @@ void Lobby::OnEnable() {
 void Lobby::OnDisable() {
     _lobbyScreen->sceneObject().SetActive(false);
     _lobbyScreen->startButton().onClick().RemoveListener(_startListener);
+}
+
+void Lobby::Update() {
+    const Characters::PlayerCharacter* character = _playerCharacter.get();
+    if (character && character->state() == Characters::PlayerCharacter::State::DriveBall) OnStartClick();
 }
 
 void Lobby::OnStartClick() {

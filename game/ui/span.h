@@ -28,7 +28,10 @@ public:
     void OnEnable() override;
 
     // Starts the marker; completion is cleared by enabling, not here.
-    void Play() { _isPlayed = true; }
+    void Play() {
+        _isPlayed = true;
+        StartTicks();
+    }
     void Reset();
     // 1 + the index of the last zone whose rectangle holds the marker (left and bottom edges in, right and
     // top out), or 0 when none does.

@@ -15,7 +15,10 @@ void TimingMeter::Update() {
     const float wrapped = _markerTime - std::floor(_markerTime / 2) * 2;
     PlaceMarker(1 - std::abs(wrapped - 1));
     // Tested after the move, so the zone is the one of the place shown in the frame of the tap.
-    if (!_useMouseBreak || !engine().input().pointerWentDown()) return;
+    if (!_useMouseBreak || !engine().input().pointerWentDown()) {
+        TickOnZoneChange();
+        return;
+    }
     _isCompleted = true;
     _isPlayed = false;
     Hide(1);
@@ -23,6 +26,16 @@ void TimingMeter::Update() {
     if (auto* timeline = engine().Find<engine::Timeline>())
         timeline->Record("meter-stop", {{"meter", sceneObject().name()}, {"zone", zone}});
     if (onComplete.hasSubscribers()) onComplete.Invoke(zone);
+}
+
+void TimingMeter::TickOnZoneChange() {
+    const int32_t zone = GetMarkerPositionId();
+    if (zone == _tickZone) return;
+    const bool first = _tickZone == kNoZone;
+    _tickZone = zone;
+    if (first) return;
+    if (auto* timeline = engine().Find<engine::Timeline>())
+        timeline->Record("meter-zone", {{"meter", sceneObject().name()}, {"zone", zone}});
 }
 
 void TimingMeter::Show() {

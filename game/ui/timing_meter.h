@@ -9,7 +9,9 @@ namespace Client {
 // What the timing meters share: a marker that swings back and forth by itself on unscaled time (so a slowed
 // or paused game does not slow it) until a tap, where the primary pointer goes down anywhere, stops it, when
 // tap-stop is on. The meter then completes with the zone of the place shown in that frame and hides itself a
-// second later. The meters record "meter-show" and "meter-stop" on the timeline, named by their object.
+// second later. The meters record "meter-show" and "meter-stop" on the timeline, named by their object, and
+// "meter-zone" whenever the swinging marker moves into another zone, so the player hears it tick past the
+// zones' edges.
 class TimingMeter : public engine::Component {
 public:
     float _markerSpeed = 1;       // half-swings per second
@@ -33,10 +35,19 @@ public:
 protected:
     // Puts the marker at swing fraction `f`: 0 at the start of the swing, 1 at its far end.
     virtual void PlaceMarker(float f) = 0;
+    // A new swing: its first place sets the zone the ticks count from.
+    void StartTicks() { _tickZone = kNoZone; }
 
     float _markerTime = 0;  // in [0, 2) for a positive speed
     bool _isPlayed = false;
     bool _isCompleted = false;
+
+private:
+    static constexpr int32_t kNoZone = -1;
+
+    void TickOnZoneChange();
+
+    int32_t _tickZone = kNoZone;  // the zone of the last place shown, while swinging
 };
 
 }  // namespace Client

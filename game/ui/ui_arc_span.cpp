@@ -13,6 +13,7 @@ void UiArcSpan::PlaceMarker(float f) {
 void UiArcSpan::Play() {
     _isPlayed = true;
     _isCompleted = false;
+    StartTicks();
 }
 
 int32_t UiArcSpan::GetMarkerPositionId() const {

@@ -86,7 +86,7 @@ void UiConfetti::OnEnable() {
         image.color = _colors[size_t(random.Range(0, int(_colors.size())))];
         // Up and a little sideways, fast enough to reach the upper screen.
         const glm::vec2 velocity{random.Range(-0.2f, 0.2f) * _speed, random.Range(0.7f, 1.1f) * _speed};
-        pieces_.push_back({&piece, velocity, random.Range(-540.f, 540.f)});
+        pieces_.push_back({&piece, &rect, velocity, random.Range(-540.f, 540.f)});
     }
 }
 
@@ -107,8 +107,7 @@ void UiConfetti::Update() {
         if (!object) continue;
         p.velocity.y -= _gravity * dt;
         p.velocity *= 1 - std::min(1.f, 0.6f * dt);  // air drag: paper drifts rather than drops
-        auto* rect = object->GetComponent<engine::RectTransform>();
-        rect->anchoredPosition += p.velocity * dt;
+        p.rect->anchoredPosition += p.velocity * dt;
         object->transform().SetLocalRotation(object->transform().localRotation() *
                                              glm::angleAxis(glm::radians(p.spin * dt), glm::vec3(0, 0, 1)));
     }

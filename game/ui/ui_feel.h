@@ -87,6 +87,7 @@ public:
 private:
     struct Piece {
         engine::Ref<engine::SceneObject> object;
+        engine::RectTransform* rect;  // the object's own, alive as long as the object is
         glm::vec2 velocity;
         float spin;  // degrees a second
     };

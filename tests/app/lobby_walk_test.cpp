@@ -58,6 +58,23 @@ TEST(LobbyWalk, StraightAheadInTheTutorialCollectsGrowsAndReachesTheMeter) {
     EXPECT_GT(character["viewScale"].get<double>(), 1);
 }
 
+TEST(LobbyWalk, WalkingToTheFinishWithoutPressingStartStillPlaysTheLevelToItsWin) {
+    // Taps through both strikes, whenever they come; a tap elsewhere changes nothing.
+    std::string taps;
+    for (int frame = 900; frame < 6000; frame += 100) taps += R"({"frame": )" + std::to_string(frame) + R"(, "tap": true},)";
+    const engine::Json report = PlayLevel("walk_without_start", R"({"events": [
+        {"frame": 60, "joystick": [0, 1], "frames": 780},)" + taps + R"(
+        {"frame": 6000, "quit": true}]})");
+    const auto phases = Named(report, "phase");
+    const auto strike = Named(report, "character-state");
+    ASSERT_GE(phases.size(), 3u) << report["timeline"].dump(1);
+    ASSERT_GE(strike.size(), 3u);
+    EXPECT_EQ(phases[1]["name"], "Run");
+    EXPECT_EQ(phases[1]["frame"], strike[2]["frame"]) << "the lobby is left when the first strike begins";
+    EXPECT_EQ(phases[2]["name"], "Win");
+    EXPECT_EQ(report["levels"][0]["result"], "Complete");
+}
+
 TEST(LobbyWalk, TheReportHasNoCharacterBeforeALevelIsLoaded) {
     const engine::Json report = PlayLevel("no_character", R"({"events": [{"frame": 2, "quit": true}]})");
     ASSERT_TRUE(report.contains("character"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <glm/gtc/epsilon.hpp>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
@@ -50,6 +53,48 @@ TEST(Transform, ReparentingKeepsTheWorldPoseWhenAsked) {
     ExpectNear(moving.transform().localPosition(), moving.transform().localPosition());
     ExpectNear(moving.transform().position(), a.transform().TransformPoint(moving.transform().localPosition()));
     EXPECT_THROW(root.transform().SetParent(&moving.transform()), std::logic_error);
+}
+
+// Systems notice moves by the version: every move of an object or of an ancestor shows in it, and the world
+// pose follows, also when the moved ancestor's descendants were already stale.
+TEST(Transform, EveryMoveOfAnAncestorShowsInTheVersionAndTheWorldPose) {
+    engine::SceneObject root("Root");
+    auto& middle = root.AddChild("Middle");
+    auto& leaf = middle.AddChild("Leaf");
+    auto& other = root.AddChild("Other");
+    other.transform().SetLocalPosition({0, 0, 7});
+    leaf.transform().SetLocalPosition({0, 1, 0});
+    uint64_t seen = leaf.transform().version();
+    // Each step moves something above the leaf (or the leaf's parent) without reading the leaf in between.
+    const std::vector<std::function<void()>> moves = {
+        [&] { root.transform().SetLocalPosition({1, 0, 0}); },
+        [&] { root.transform().SetLocalPosition({2, 0, 0}); },
+        [&] { middle.transform().SetLocalRotation(engine::EulerDegrees({0, 0, 90})); },
+        [&] { middle.transform().SetParent(&other.transform(), false); },
+        [&] { middle.transform().SetParent(&root.transform(), false); },
+    };
+    for (size_t i = 0; i < moves.size(); ++i) {
+        moves[i]();
+        EXPECT_GT(leaf.transform().version(), seen) << "move " << i;
+        seen = leaf.transform().version();
+        if (i % 2)  // the other moves leave the leaf stale for the next one
+            ExpectNear(leaf.transform().position(), middle.parent()->transform().TransformPoint(
+                                                        middle.transform().localRotation() * glm::vec3(0, 1, 0)));
+    }
+    EXPECT_EQ(leaf.transform().version(), seen);  // reading changes nothing
+    ExpectNear(leaf.transform().position(), {1, 0, 0});
+}
+
+TEST(Transform, AnObjectReadBeforeItIsAddedAsAChildFollowsItsNewParent) {
+    engine::SceneObject root("Root");
+    root.transform().SetLocalPosition({5, 0, 0});
+    auto loose = std::make_unique<engine::SceneObject>("Loose");
+    loose->transform().SetLocalPosition({0, 1, 0});
+    ExpectNear(loose->transform().position(), {0, 1, 0});
+    const uint64_t before = loose->transform().version();
+    auto& child = root.AddChild(std::move(loose));
+    ExpectNear(child.transform().position(), {5, 1, 0});
+    EXPECT_GT(child.transform().version(), before);
 }
 
 TEST(Math, EulerAnglesApplyZThenXThenYAndConvertBack) {

@@ -159,6 +159,30 @@ TEST_F(NavPath, SceneBuiltAgainFromTheSameSurfacesBakesOnceAndObstaclesStillCarv
     EXPECT_EQ(nav->bakes(), 2u);
 }
 
+// A scene started again with the same obstacles gets the mesh they carved the first time; its obstacles
+// are still known to the mesh, so one switched off opens the way, and other obstacles carve afresh.
+TEST_F(NavPath, ReplayedSceneGetsItsCarvingBackAndItsObstaclesStillLeave) {
+    auto start = [&](float wallX) {
+        NewScene();
+        auto& agent = AddAgent({-2, 0, 0});
+        auto& wall = AddObstacle({wallX, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2});
+        Start();
+        return std::pair{&agent, &wall};
+    };
+    start(1);
+    for (const float wallX : {1.f, 3.f, 1.f}) {
+        const auto [agent, wall] = start(wallX);
+        Walk(*agent, {0.1f, 0, 0}, 60);
+        EXPECT_LT(agent->transform().position().x, wallX) << "wall at " << wallX;
+        EXPECT_GT(agent->transform().position().x, wallX - 1.5f) << "wall at " << wallX;
+        wall->SetEnabled(false);
+        engine.Step(kDt);
+        Walk(*agent, {0.1f, 0, 0}, 60);
+        EXPECT_GT(agent->transform().position().x, 4) << "wall at " << wallX;
+    }
+    EXPECT_EQ(nav->bakes(), 1u);
+}
+
 TEST_F(NavPath, DebugLinesOutlineTheFloor) {
     AddAgent({0, 0, 0});
     Start();

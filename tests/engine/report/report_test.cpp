@@ -19,6 +19,19 @@ TEST(FrameTimes, SummarisesStepsByNearestRankInMilliseconds) {
     EXPECT_NEAR(json["max"].get<double>(), 200, 1e-3);
 }
 
+TEST(FrameTimes, CountsStepsToTheMicrosecond) {
+    engine::FrameTimes times;
+    using std::chrono::microseconds;
+    for (int i = 0; i < 98; ++i) times.Record(microseconds(1500));
+    times.Record(std::chrono::nanoseconds(2'499'600));  // rounds to 2.5 ms
+    times.Record(microseconds(40'000));
+    EXPECT_EQ(times.count(), 100u);
+    const engine::Json json = times.ReportJson();
+    EXPECT_DOUBLE_EQ(json["p50"].get<double>(), 1.5);
+    EXPECT_DOUBLE_EQ(json["p99"].get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(json["max"].get<double>(), 40);
+}
+
 TEST(Timeline, WritesFramesEventsAndFieldsInOrder) {
     engine::Time time;
     engine::Timeline timeline(time);
@@ -39,6 +52,41 @@ TEST(Timeline, KeepsTheNewestAndCountsTheDropped) {
     ASSERT_EQ(timeline.events().size(), 3u);
     EXPECT_EQ(timeline.events().front().fields["i"], 2);
     EXPECT_EQ(timeline.dropped(), 2u);
+}
+
+TEST(Timeline, KeepsEveryKindOfFieldValueAsGiven) {
+    engine::Time time;
+    engine::Timeline timeline(time, 2);
+    const engine::Json cases[] = {
+        {{"none", nullptr},
+         {"flag", true},
+         {"int", -7},
+         {"big", uint64_t{1} << 63},
+         {"real", 0.25},
+         {"text", "Cone"}},
+        {{"list", {1, 2}}, {"after", 3}},  // nested values: kept whole, in their order
+        {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}, {"g", 7}},  // more than a slot holds
+        {{"text", "Cone"}, {"other", "Cube"}},  // texts stored once, still told apart
+    };
+    for (const engine::Json& fields : cases) {
+        timeline.Record("e", fields);
+        const auto kept = timeline.events();
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.back().fields.dump(), fields.dump());
+        EXPECT_EQ(timeline.ReportJson().back()["frame"], 0);
+    }
+    EXPECT_EQ(timeline.events().front().fields.dump(), cases[2].dump()) << "the two newest, oldest first";
+}
+
+TEST(Timeline, WithNoRoomCountsEveryEventAsDroppedAndStillTellsListeners) {
+    engine::Time time;
+    engine::Timeline timeline(time, 0);
+    int heard = 0;
+    timeline.Listen([&](const engine::TimelineEvent& e) { heard += e.fields["i"].get<int>(); });
+    for (int i = 1; i <= 3; ++i) timeline.Record("coin", {{"i", i}});
+    EXPECT_TRUE(timeline.events().empty());
+    EXPECT_EQ(timeline.dropped(), 3u);
+    EXPECT_EQ(heard, 6);
 }
 
 TEST(Timeline, AFailingListenerDoesNotSilenceTheOthers) {

@@ -30,6 +30,16 @@ TEST_F(Lookup, FindsTheFirstActiveInteractableButtonOfThatNameWithItsScreenCentr
 
     EXPECT_FALSE(engine::FindButton(engine, "Plain"));
     EXPECT_FALSE(engine::FindButton(engine, "start")) << "names match exactly";
+
+    // Switched off, the button is passed over; on again, it is first again; destroyed, it is gone.
+    wantedButton.SetEnabled(false);
+    EXPECT_NE(engine::FindButton(engine, "Start")->button, &wantedButton);
+    wantedButton.SetEnabled(true);
+    EXPECT_EQ(engine::FindButton(engine, "Start")->button, &wantedButton);
+    later.SetActive(false);
+    engine.Destroy(wanted);
+    engine.Step(1.f / 60);
+    EXPECT_FALSE(engine::FindButton(engine, "Start"));
 }
 
 TEST_F(Lookup, ClickingAtTheFoundCentreClicksThatButton) {

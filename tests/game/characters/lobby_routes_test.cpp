@@ -105,7 +105,8 @@ protected:
 
 TEST_P(LobbyRoutes, AreBlockedAtFirstAndReachTheFinishZoneInTenToTwentyFiveSeconds) {
     ASSERT_NE(character_, nullptr);
-    engine_.Step(kFrame);  // the items' obstacles carve
+    engine_.Step(kFrame);  // the items see which of them are closed
+    engine_.Step(kFrame);  // and those obstacles carve
     std::vector<glm::vec3> corners;
     EXPECT_EQ(PathTo(kFinish, corners), std::numeric_limits<float>::infinity())
         << "an item the character is too weak for blocks the way at first";

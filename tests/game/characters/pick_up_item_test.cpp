@@ -19,13 +19,14 @@ engine::Material Colour(engine::Color c) {
 
 class PickUpItemTest : public test::CharacterFixture {
 protected:
-    // An item at (0, 0, 5) with one view; the character starts at the origin.
+    // An item at (0, 0, 5) with one view; the character starts at the origin. It wakes, as a loaded one
+    // does, with its fields set.
     PickUpItem& AddItem(int minLevel, float radius) {
         engine::SceneObject& object = engine_.activeScene()->CreateObject("Item");
+        object.SetActive(false);
         object.transform().SetPosition({0, 0, 5});
         object.AddComponent<SharedObject>();
         obstacle_ = &object.AddComponent<engine::NavObstacle>();
-        // The views first: the item collects them when it is created.
         engine::SceneObject& mesh = object.AddChild("Mesh");
         renderer_ = &mesh.AddComponent<engine::MeshRenderer>();
         renderer_->material = Colour(kRed);
@@ -38,6 +39,7 @@ protected:
         item._evolutionMinLevel = minLevel;
         item._navMeshObstacle = obstacle_;
         item._outlineTriggerRadius = radius;
+        object.SetActive(true);
         return item;
     }
     void PlaceCharacter(float z) { character_->transform().SetPosition({0, 0, z}); }
@@ -87,6 +89,20 @@ TEST_F(PickUpItemTest, AClosedItemBlocksAndOutlinesBlackOnlyStrictlyInsideItsRad
     Step();
     EXPECT_TRUE(item.isOpen()) << "an open item never closes again";
     EXPECT_FALSE(obstacle_->enabled());
+}
+
+TEST_F(PickUpItemTest, OnlyAClosedItemCarvesTheWalkMesh) {
+    Build();
+    Step();
+    const engine::NavSystem& nav = *engine_.Find<engine::NavSystem>();
+    const uint64_t settled = nav.generation();
+    AddItem(1, 2);
+    Step(3);
+    EXPECT_EQ(nav.generation(), settled) << "an item takeable from the start leaves the mesh alone";
+    AddItem(2, 2);
+    Step(3);
+    EXPECT_TRUE(obstacle_->enabled());
+    EXPECT_GT(nav.generation(), settled) << "a closed item is carved out";
 }
 
 TEST_F(PickUpItemTest, ALookIsAppliedOnlyOnAChangeAndAMissingOutlineKeepsTheRenderer) {

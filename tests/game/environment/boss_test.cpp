@@ -9,6 +9,7 @@
 #include "game/environment/finish_ranges.h"
 #include "game/services/game_shared_data.h"
 #include "game/ui/coin_particles.h"
+#include "game/ui/ui_boss_hop_hint.h"
 #include "tests/game/environment/environment_fixture.h"
 
 namespace {
@@ -187,6 +188,25 @@ TEST_F(BossFall, OneTapDuringTheFallLiftsEveryPartOnceAndATapBeforeItDoesNothing
     Tap();
     EXPECT_NEAR(body_->velocity().y, launched.y + 10, 1e-3f);
     EXPECT_EQ(Timeline("boss-hop").size(), 1u);
+}
+
+TEST_F(BossFall, TheBounceHintShowsWhileTheFallingBossCanStillBeBounced) {
+    Build(false);
+    Kestrum::SceneLinkRegistrator::AddLink(engine_, boss_);
+    engine::SceneObject& screen = engine_.activeScene()->Find("Links")->AddChild("Screen");
+    screen.SetActive(false);
+    engine::SceneObject& hint = screen.AddChild("Hint");
+    hint.SetActive(false);
+    screen.AddComponent<Client::Ui::UiBossHopHint>()._hint = &hint;
+    screen.SetActive(true);  // the run's screen shows
+    Step();
+    EXPECT_FALSE(hint.activeSelf()) << "before the fall";
+    boss_->BeginFall(10);
+    Step();
+    EXPECT_TRUE(hint.activeSelf());
+    Tap();
+    EXPECT_FALSE(hint.activeSelf()) << "the bounce is used";
+    Kestrum::SceneLinkRegistrator::DelLink(engine_, boss_);
 }
 
 TEST_F(BossFall, TheBossFloatsWhenSentTheFallCompleteMessage) {

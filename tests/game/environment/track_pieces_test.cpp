@@ -53,6 +53,29 @@ TEST_F(TrackPieces, AStayGateKeepsActingOnTheBallFromItsFirstEntryOnEvenAfterItL
     EXPECT_EQ(Timeline("gate").back()["work"], "Stay");
 }
 
+TEST_F(TrackPieces, AStayGateRecordsItsFirstActThenOnlyTheActsThatChangeTheStrength) {
+    Build(
+        [](engine::Scene& s) {
+            AddGate(s, 0.5f, Gate::Method::Plus, 1, Gate::WorkMethod::Stay);
+            AddGate(s, 0.8f, Gate::Method::Multiplication, 1, Gate::WorkMethod::Stay);
+        },
+        95);
+    Launch();
+    RollPast(0.8f);
+    StepSeconds(2);
+    ASSERT_EQ(strength(), 100);
+    std::vector<int> plusAfter;
+    std::vector<engine::Json> timesOne;
+    for (const auto& gate : Timeline("gate"))
+        if (gate["method"] == "Plus")
+            plusAfter.push_back(gate["after"].get<int>());
+        else
+            timesOne.push_back(gate);
+    EXPECT_EQ(plusAfter, (std::vector<int>{96, 97, 98, 99, 100})) << "nothing once the bound is reached";
+    ASSERT_EQ(timesOne.size(), 1u) << "a gate that never changes the strength records its first act only";
+    EXPECT_EQ(timesOne[0]["before"], timesOne[0]["after"]);
+}
+
 TEST_F(TrackPieces, ADivisionByZeroGateEmptiesTheBall) {
     Build([](engine::Scene& s) { AddGate(s, 1, Gate::Method::Division, 0); }, 60);
     Launch();

@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DebugLoad,
                          ::testing::Values(LoadCase{"12", true, 11, 11}, LoadCase{"0", false, -100, -1},
                                            LoadCase{"-4", false, -100, -5},
                                            LoadCase{"abc", true, 0, 0},  // not a number: the field keeps 1
-                                           LoadCase{"99999999999", true, 0, 0}));
+                                           LoadCase{"99999999999", true, 0, 0},
+                                           LoadCase{"-2147483648", false, -100, INT_MIN}));
 
 TEST_F(DebugWindow, UnparsableTextLeavesTheField) {
     StartWithWindow(true);

@@ -75,6 +75,7 @@ TEST_F(GameFeedbackTest, EachMilestoneSoundsAndVibratesAsTheCueTableSays) {
         {"pickup", {{"item", "Cube"}}, {{"pickup", 1}}, {{"pickup", 1}}},
         {"too-weak", none, {{"too-weak", 1}}, none},
         {"evolve", {{"level", 2}}, {{"level-up", 1}}, none},
+        {"meter-zone", {{"zone", 1}}, {{"meter-tick", 1}}, none},
         {"meter-stop", {{"zone", 3}}, {{"meter-stop", 1}}, none},
         {"ball-strength", {{"value", 40}}, {{"strike", 1}}, {{"strike", 1}}},
         {"gate", {{"method", "Add"}, {"before", 10}, {"after", 20}}, {{"gate-up", 1}}, none},
@@ -91,6 +92,9 @@ TEST_F(GameFeedbackTest, EachMilestoneSoundsAndVibratesAsTheCueTableSays) {
         {"phase", {{"name", "Run"}}, none, none},
         {"money", {{"amount", 100}}, none, none},
         {"gate", {{"method", "Add"}}, {{"gate-down", 1}}, none},  // no numbers to compare: not a rise
+        // A gate that keeps working on the ball ten times a second, up to its bound and on, says nothing.
+        {"gate", {{"work", "Stay"}, {"before", 10}, {"after", 11}}, none, none},
+        {"gate", {{"work", "Stay"}, {"before", 100}, {"after", 100}}, none, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " " + c.fields.dump());
@@ -115,6 +119,8 @@ TEST_F(GameFeedbackTest, StrikesAndTheBossHitShakeTheCameraAndGateChangesFlashTh
     EXPECT_GT(flashImage_->color.a, 0.3f);
     StepSeconds(0.5f);
     EXPECT_EQ(flashImage_->color.a, 0) << "the flash fades out";
+    Answer("gate", {{"work", "Stay"}, {"before", 3}, {"after", 4}});
+    EXPECT_EQ(flashImage_->color.a, 0) << "a gate at work all the time would strobe";
 }
 
 TEST_F(GameFeedbackTest, TheMusicStartsWithTheLoopAndTheStoredSwitchesApplyFromTheStart) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/content/content_database.h"
 #include "engine/content/template.h"
@@ -74,9 +75,13 @@ TEST_F(StrikeMeterContent, IsPublishedByTypeDrawsItsFiveZonesAndStopsOnATapAnywh
     EXPECT_TRUE(meter->isCompleted());
     EXPECT_NEAR(meter->angle(), 0, 1e-3f);
     EXPECT_EQ(meter->GetMarkerPositionId(), 2);
-    ASSERT_EQ(timeline_->events().size(), 2u);
-    EXPECT_EQ(timeline_->events()[1].event, "meter-stop");
-    EXPECT_EQ(timeline_->events()[1].fields, (engine::Json{{"meter", "StrikeMeter"}, {"zone", 2}}));
+    // It ticks into each zone it swings into, and the tap stops it without one more tick.
+    std::vector<std::string> events;
+    for (const auto& e : timeline_->events()) events.push_back(e.event + " " + e.fields.dump());
+    EXPECT_EQ(events, (std::vector<std::string>{R"(meter-show {"meter":"StrikeMeter"})",
+                                                R"(meter-zone {"meter":"StrikeMeter","zone":1})",
+                                                R"(meter-zone {"meter":"StrikeMeter","zone":2})",
+                                                R"(meter-stop {"meter":"StrikeMeter","zone":2})"}));
     for (int i = 0; i < 61; ++i) engine_.Step(kFrame);
     EXPECT_FALSE(meter->sceneObject().activeSelf());
     EXPECT_TRUE(engine::log::Problems().empty());

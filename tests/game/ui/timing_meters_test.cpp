@@ -142,6 +142,29 @@ TEST_F(ArcMeter, ATapInTheFirstFrameAfterPlayCompletesWithThatFramesZone) {
                                                     R"(meter-stop {"meter":"StrikeMeter","zone":1})"}));
 }
 
+TEST_F(ArcMeter, TicksEachTimeTheSwingingArrowEntersAnotherZone) {
+    meter_->_useMouseBreak = true;
+    meter_->_ranges = {{-31, -10}, {-10, 10}, {10, 31}};
+    meter_->Show();
+    meter_->Play();
+    Step(1, kQuarter);  // -15: the first place sets the zone, no tick
+    Step(1, kQuarter);  // 0
+    Step(1, kQuarter);  // 15
+    Step(1, kQuarter);  // 30: the same zone
+    Step(1, kQuarter);  // 15 on the way back
+    Step(1, kQuarter);  // 0
+    meter_->Stop();
+    Step(4, kQuarter);  // stopped: no ticks
+    meter_->Play();     // a new swing counts from its own first place
+    Step(1, kQuarter);  // -15, where the last one had 0: no tick
+    Step(2, kQuarter);  // -30, -15
+    Tap();
+    Step(1, kQuarter);  // 0: the tap's frame stops without a tick
+    const auto zone = [](int z) { return R"(meter-zone {"meter":"StrikeMeter","zone":)" + std::to_string(z) + "}"; };
+    EXPECT_EQ(Timeline(), (std::vector<std::string>{R"(meter-show {"meter":"StrikeMeter"})", zone(1), zone(2),
+                                                    zone(1), R"(meter-stop {"meter":"StrikeMeter","zone":1})"}));
+}
+
 TEST_F(ArcMeter, HidesOneSecondAfterTheTapAndAShowAndPlayStartAfresh) {
     meter_->_useMouseBreak = true;
     meter_->_ranges = {{-31, -10}, {-10, 10}, {10, 31}};
