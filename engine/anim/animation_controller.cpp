@@ -29,6 +29,7 @@ AnimationGraph* AnimationController::Bound() {
     bools_.clear();
     current_ = previous_ = {};
     fadeElapsed_ = fadeDuration_ = 0;
+    sampledAt_ = {};
     if (!c) {
         log::Warning("AnimationController on '{}': no animation graph; it plays nothing", sceneObject().path());
         return nullptr;
@@ -66,8 +67,8 @@ void AnimationController::Bind(AnimationGraph& c) {
                     continue;
                 }
                 names.push_back(curve.bone);
-                bones_.push_back(
-                    {object, {object->transform().localPosition(), object->transform().localRotation()}});
+                const BonePose rest{object->transform().localPosition(), object->transform().localRotation()};
+                bones_.push_back({object, rest, rest});
                 known = names.end() - 1;
             }
             const size_t bone = known - names.begin();
@@ -177,17 +178,26 @@ void AnimationController::Advance(float deltaTime) {
     const AnimationClip* previousClip = inCrossFade() ? c->states[previous_.state].clip.get() : nullptr;
     const float currentClipTime = currentClip ? currentClip->ClipTime(current_.time) : 0;
     const float previousClipTime = previousClip ? previousClip->ClipTime(previous_.time) : 0;
+    const SampledAt at{current_.state,  inCrossFade() ? previous_.state : -1,
+                       currentClip,     previousClip,
+                       currentClipTime, previousClipTime,
+                       weight};
+    const bool sample = at != sampledAt_;
+    sampledAt_ = at;
     for (size_t b = 0; b < bones_.size(); ++b) {
         const bool inCurrent = curveOfBone_[current_.state][b] >= 0;
         const bool inPrevious = inCrossFade() && curveOfBone_[previous_.state][b] >= 0;
         if (!inCurrent && !inPrevious) continue;
         SceneObject* object = bones_[b].object.get();
         if (!object) continue;
-        BonePose pose = PoseOf(current_, currentClip, currentClipTime, b);
-        if (inCrossFade()) {
-            const BonePose from = PoseOf(previous_, previousClip, previousClipTime, b);
-            pose.position = from.position + (pose.position - from.position) * weight;
-            pose.rotation = BlendRotations(from.rotation, pose.rotation, weight);
+        BonePose& pose = bones_[b].sampled;
+        if (sample) {
+            pose = PoseOf(current_, currentClip, currentClipTime, b);
+            if (inCrossFade()) {
+                const BonePose from = PoseOf(previous_, previousClip, previousClipTime, b);
+                pose.position = from.position + (pose.position - from.position) * weight;
+                pose.rotation = BlendRotations(from.rotation, pose.rotation, weight);
+            }
         }
         object->transform().SetLocalPosition(pose.position);
         object->transform().SetLocalRotation(pose.rotation);

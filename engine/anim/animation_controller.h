@@ -47,6 +47,16 @@ private:
     struct Bone {
         Ref<SceneObject> object;
         BonePose rest;
+        BonePose sampled;  // as of sampled_
+    };
+    // What the bones' poses were last sampled at: while it holds (a clip held at its end), no bone is sampled
+    // again, though each is still set, so a move made by other code is undone as before.
+    struct SampledAt {
+        int current = -1, previous = -1;
+        const AnimationClip* currentClip = nullptr;
+        const AnimationClip* previousClip = nullptr;
+        float currentTime = 0, previousTime = 0, weight = 0;
+        bool operator==(const SampledAt&) const = default;
     };
 
     // The graph, bound to the bones below (again whenever another one is assigned); nullptr without one.
@@ -66,6 +76,7 @@ private:
     Playing previous_;
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
+    SampledAt sampledAt_;
 };
 
 }  // namespace engine

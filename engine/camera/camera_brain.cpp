@@ -66,12 +66,13 @@ void CameraBrain::AfterLateUpdate(Engine& engine) {
     float dt = engine.time().deltaTime;
     // A shake runs out on time even while no camera is driven.
     if (shaking()) shakeElapsed_ = std::min(shakeElapsed_ + dt, shakeSeconds_);
+    // Only the live camera is seen (a blend eases from a pose taken when it began), so only it is posed.
+    VirtualCamera* next = ChooseLive();
     for (const auto& ref : virtualCameras_)
-        if (VirtualCamera* v = ref.get(); v && v->isActiveAndEnabled())
-            engine.Guard(*v, "UpdatePose", [&] { v->UpdatePose(dt); });
+        if (VirtualCamera* v = ref.get(); v && v != next && v->isActiveAndEnabled()) v->SkipPose(dt);
+    if (next) engine.Guard(*next, "UpdatePose", [&] { next->UpdatePose(dt); });
 
     Camera* main = mainCamera();
-    VirtualCamera* next = ChooseLive();
     if (!main || !next) {
         live_ = next;
         return;

@@ -18,12 +18,22 @@ void VirtualCamera::OnDisable() {
     Leave<CameraBrain>(*this);
 }
 
+void VirtualCamera::SkipPose(float deltaTime) {
+    // A snap still due goes to wherever the target is when this camera is posed, as it would have then.
+    if (!follow)
+        snapNext_ = false;
+    else if (!snapNext_)
+        skippedSeconds_ += deltaTime;
+}
+
 void VirtualCamera::UpdatePose(float deltaTime) {
     Transform& t = transform();
     glm::vec3 position = t.position();
     if (SceneObject* target = follow.get()) {
         glm::vec3 wanted = target->transform().position() + followOffset;
-        float k = (snapNext_ || damping <= 0) ? 1.f : 1.f - std::exp(-deltaTime / damping);
+        // Closing the gap over the skipped frames at once is what they would have done to a resting target.
+        const float seconds = deltaTime + skippedSeconds_;
+        float k = (snapNext_ || damping <= 0) ? 1.f : 1.f - std::exp(-seconds / damping);
         position += (wanted - position) * k;
     }
     glm::quat rotation = t.rotation();
@@ -32,6 +42,7 @@ void VirtualCamera::UpdatePose(float deltaTime) {
         if (glm::dot(towards, towards) > 1e-12f) rotation = LookRotation(towards);
     }
     snapNext_ = false;
+    skippedSeconds_ = 0;
     t.SetPositionAndRotation(position, rotation);
 }
 

@@ -31,8 +31,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Moves this camera's own transform after its targets; called by the brain once per frame.
+    // Moves this camera's own transform after its targets; the brain calls it each frame this camera is live.
     void UpdatePose(float deltaTime);
+    // A frame this camera is not live: its damped follow catches up on that time when it is next posed.
+    void SkipPose(float deltaTime);
     // Counts enablings across the brain, so the latest live one wins a tie.
     uint64_t liveSince() const { return liveSince_; }
 
@@ -40,6 +42,7 @@ private:
     friend class CameraBrain;
     uint64_t liveSince_ = 0;
     bool snapNext_ = true;
+    float skippedSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -49,6 +49,14 @@ public:
 
     // Screen pixels per canvas unit.
     float ScaleFactor(glm::vec2 screenSize) const;
+
+private:
+    // The last factor and what it was worked out from: every frame asks, and it takes logarithms.
+    struct Scaled {
+        glm::vec2 screen{-1}, reference{-1};
+        float match = -1, factor = 1;
+    };
+    mutable Scaled scaled_;
 };
 
 }  // namespace engine

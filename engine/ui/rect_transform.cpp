@@ -36,7 +36,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
 void RectTransform::Layout(const Rect& parentRect) {
     Transform& t = transform();
     const glm::vec3 local = t.localPosition();
-    if (hasPlaced_ && glm::vec2(local) == placed_ && parentRect == laidIn_ && Inputs() == laidWith_) return;
+    if (LaidOutIn(parentRect, local)) return;
     const glm::vec2 lowCorner = parentRect.min + anchorMin * parentRect.size;
     const glm::vec2 highCorner = parentRect.min + anchorMax * parentRect.size;
     size_ = highCorner - lowCorner + sizeDelta;

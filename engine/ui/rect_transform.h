@@ -49,6 +49,11 @@ public:
     // Places this rectangle inside its parent's rectangle (in the parent's local space). Does nothing when
     // neither that rectangle, nor the authored fields, nor the Transform's place changed since the last call.
     void Layout(const Rect& parentRect);
+    // Whether Layout(parentRect) would change nothing while the Transform's local x, y are `local`; inline,
+    // since the interface asks it of every element every frame.
+    bool LaidOutIn(const Rect& parentRect, glm::vec2 local) const {
+        return hasPlaced_ && local == placed_ && parentRect == laidIn_ && Inputs() == laidWith_;
+    }
     // A root rectangle that is not laid out against a parent: its size is `sizeDelta`, its Transform stays.
     void LayoutAsRoot();
     // A root rectangle covering the screen at `scale` screen pixels per unit, pixels becoming world units.

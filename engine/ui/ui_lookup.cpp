@@ -20,7 +20,6 @@ T* FindFirst(const SceneObject& object, Accept& accept) {
 
 template <class T, class Accept>
 T* FindInScenes(Engine& engine, Accept accept) {
-    if (UiSystem* ui = engine.Find<UiSystem>()) ui->UpdateLayout();
     for (const Scene* scene : {engine.activeScene(), &engine.persistentScene()}) {
         if (!scene) continue;
         for (const auto& root : scene->roots())
@@ -29,7 +28,9 @@ T* FindInScenes(Engine& engine, Accept accept) {
     return nullptr;
 }
 
-glm::vec2 CentreOf(const Component& c) {
+// Only the found element's own chain is laid out: its centre depends on nothing else.
+glm::vec2 CentreOf(Engine& engine, const Component& c) {
+    if (UiSystem* ui = engine.Find<UiSystem>()) ui->LayoutTowards(c.sceneObject());
     const auto* rt = c.sceneObject().GetComponent<RectTransform>();
     return rt ? glm::vec2(rt->worldCenter()) : glm::vec2(c.transform().position());
 }
@@ -57,7 +58,6 @@ std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name) {
     Button* b = nullptr;
     int matches = 0;
     if (ui) {
-        ui->UpdateLayout();
         for (Button* candidate : ui->buttons())
             if (candidate->isActiveAndEnabled() && accept(*candidate)) {
                 b = candidate;
@@ -67,13 +67,13 @@ std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name) {
     // Without the interface's list, or when several match, the first in the scenes' tree order wins.
     if (!ui || matches > 1) b = FindInScenes<Button>(engine, accept);
     if (!b) return std::nullopt;
-    return ButtonSpot{b, CentreOf(*b)};
+    return ButtonSpot{b, CentreOf(engine, *b)};
 }
 
 std::optional<JoystickSpot> FindJoystick(Engine& engine) {
     Joystick* j = FindInScenes<Joystick>(engine, [](Joystick&) { return true; });
     if (!j) return std::nullopt;
-    return JoystickSpot{j, CentreOf(*j), j->screenRadius()};
+    return JoystickSpot{j, CentreOf(engine, *j), j->screenRadius()};
 }
 
 std::optional<glm::vec2> UiInputTargets::ButtonCentre(std::string_view name) {

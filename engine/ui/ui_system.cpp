@@ -68,7 +68,7 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
 
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
-    Node node{&object, nullptr, parent, 0, static_cast<uint32_t>(graphics_.size()), 0};
+    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(graphics_.size()), 0};
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
         // The role was found by a cast of this very type, so the static casts are sound.
@@ -86,8 +86,8 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
 }
 
-void UiSystem::Refresh() {
-    if (!canvasesChanged_ && readVersion_ == engine_.hierarchyVersion()) return;
+bool UiSystem::Refresh() {
+    if (!canvasesChanged_ && readVersion_ == engine_.hierarchyVersion()) return false;
     canvasesChanged_ = false;
     readVersion_ = engine_.hierarchyVersion();
     trees_.clear();
@@ -98,11 +98,11 @@ void UiSystem::Refresh() {
         ReadTree(tree, c->sceneObject(), -1);
     }
     SortCanvases();
+    return true;
 }
 
 void UiSystem::OrderCanvases() {
-    Refresh();
-    SortCanvases();
+    if (!Refresh()) SortCanvases();
 }
 
 void UiSystem::SortCanvases() {
@@ -124,23 +124,48 @@ void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
             i = node.end;
             continue;
         }
-        Rect rect{};
-        if (node.parent < 0) {
-            rect = {{0, 0}, screen};
-            if (node.rect && layout) {
-                if (tree.canvas->coversScreen())
-                    node.rect->LayoutOverScreen(screen, tree.scaler ? tree.scaler->ScaleFactor(screen) : 1);
-                else
-                    node.rect->LayoutAsRoot();
-            }
-        } else if (node.rect && layout) {
-            node.rect->Layout(rects_[size_t(node.parent)]);
+        const Rect parentRect = node.parent < 0 ? Rect{} : rects_[size_t(node.parent)];
+        if (layout) {
+            rects_[i] = LayOutNode(tree, node, parentRect, screen);
+        } else {
+            rects_[i] = node.rect ? node.rect->rect() : node.parent < 0 ? Rect{{0, 0}, screen} : Rect{};
         }
-        if (node.rect) rect = node.rect->rect();
-        rects_[i] = rect;
         for (uint32_t g = 0; g < node.graphicCount; ++g)
             if (Graphic* graphic = graphics_[node.firstGraphic + g]; graphic->isActiveAndEnabled()) visit(*graphic);
         ++i;
+    }
+}
+
+Rect UiSystem::LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen) {
+    if (node.parent < 0) {
+        if (!node.rect) return {{0, 0}, screen};
+        if (tree.canvas->coversScreen())
+            node.rect->LayoutOverScreen(screen, tree.scaler ? tree.scaler->ScaleFactor(screen) : 1);
+        else
+            node.rect->LayoutAsRoot();
+    } else if (!node.rect) {
+        return {};
+    } else if (!node.rect->LaidOutIn(parentRect, glm::vec2(node.transform->localPosition()))) {
+        node.rect->Layout(parentRect);
+    }
+    return node.rect->rect();
+}
+
+void UiSystem::LayoutTowards(const SceneObject& object) {
+    OrderCanvases();
+    for (const Tree& tree : trees_) {
+        const auto found = std::find_if(tree.nodes.begin(), tree.nodes.end(),
+                                        [&](const Node& n) { return n.object == &object; });
+        if (found == tree.nodes.end()) continue;
+        chain_.clear();
+        for (auto i = static_cast<int32_t>(found - tree.nodes.begin()); i >= 0;
+             i = tree.nodes[size_t(i)].parent)
+            chain_.push_back(static_cast<uint32_t>(i));
+        const glm::vec2 screen = engine_.input().screenSize();
+        Rect rect{};
+        for (auto i = chain_.rbegin(); i != chain_.rend(); ++i)
+            rect = LayOutNode(tree, tree.nodes[*i], rect, screen);
+        return;
     }
 }
 

@@ -18,6 +18,7 @@ class Engine;
 class RectTransform;
 class Graphic;
 class SceneObject;
+class Transform;
 struct TypeInfo;
 
 // The screen interface of one engine: its enabled canvases, their layout (every frame right after input,
@@ -43,6 +44,8 @@ public:
 
     // Lays out every canvas for the current screen size.
     void UpdateLayout();
+    // Lays out only `object` and its ancestors in its canvas's tree, so its rectangle reads right now.
+    void LayoutTowards(const SceneObject& object);
     // Lays out and writes this frame's triangles: world canvases, then screen canvases, back to front.
     void BuildDrawList(UiDrawList& list);
     // The top-most enabled raycast target under a screen point on a screen canvas, as of the last layout.
@@ -53,6 +56,7 @@ private:
     struct Node {
         SceneObject* object;
         RectTransform* rect;  // nullptr: its children are laid out in an empty rectangle
+        Transform* transform;
         int32_t parent;       // index of the parent node; -1 for the canvas's own object
         uint32_t end;         // one past this node's last descendant
         uint32_t firstGraphic, graphicCount;
@@ -66,12 +70,14 @@ private:
     enum class Role : uint8_t { Other, Graphic, Rect };
     // What a component is to the layout, cast once per registered type rather than once per read.
     Role RoleOf(const Component& component);
-    // Reads the canvases' trees again when the hierarchy or the set of canvases changed.
-    void Refresh();
+    // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
+    bool Refresh();
     void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
+    // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
+    Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);
     // Reads the trees again if needed and sorts them by the canvases' current sort orders.
     void OrderCanvases();
     void SortCanvases();
@@ -83,6 +89,7 @@ private:
     std::vector<Tree> trees_;        // root canvases in draw order
     std::vector<Graphic*> graphics_; // every tree's graphics, by Node::firstGraphic
     std::vector<Rect> rects_;        // per node of the tree being walked
+    std::vector<uint32_t> chain_;    // node indices from an object up to its canvas, for LayoutTowards
     uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
     std::unordered_map<const TypeInfo*, Role> roles_;  // by the component's registered type
     bool canvasesChanged_ = true;

@@ -128,4 +128,20 @@ TEST_F(CrossFade, MissingBonesAreReportedOnceAndTheRestStillPlays) {
     EXPECT_NE(engine::log::Problems()[0].message.find("Tail"), std::string::npos);
 }
 
+TEST_F(CrossFade, AClipHeldAtItsEndStillUndoesMovesByOtherCodeAndFadesOut) {
+    engine::AnimationClip& strike = Hold({3, 0, 0}, 45);
+    strike.loop = false;
+    graph.states.push_back(test::State("Strike", strike));
+    Start();
+    animator->CrossFade("Strike", 0);
+    for (int i = 0; i < 90; ++i) engine.Step(1.f / 60);  // well past its one second
+    arm->transform().SetLocalPosition({7, 7, 7});
+    engine.Step(1.f / 60);
+    EXPECT_NEAR(glm::distance(arm->transform().localPosition(), glm::vec3(3, 0, 0)), 0, 1e-5f);
+
+    animator->CrossFade("Walk", 0.5f);
+    for (int i = 0; i < 15; ++i) engine.Step(1.f / 60);
+    EXPECT_NEAR(arm->transform().localPosition().x, 2.5f, 1e-3f) << "halfway from the held pose";
+}
+
 }  // namespace

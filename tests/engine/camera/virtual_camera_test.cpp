@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/core/engine.h"
@@ -151,5 +153,44 @@ TEST_F(Handover, ADestroyedTargetLeavesTheCameraWhereItWas) {
     Frames(2);
     EXPECT_EQ(mainPosition(), glm::vec3(0, 0, 5));
 }
+
+// Only the live camera is posed each frame; one that becomes live must stand where posing it all along would
+// have put it when its target rests.
+struct GoingLive {
+    const char* name;
+    float damping;
+    bool followFromEnabling;  // else the target is assigned after the camera's first frame
+    int waitingFrames;        // frames followed while another camera is live
+    float expectedX;
+};
+
+class BecomingLive : public Handover, public ::testing::WithParamInterface<GoingLive> {};
+
+TEST_P(BecomingLive, StandsWhereFollowingAllAlongWouldHavePutIt) {
+    const GoingLive& c = GetParam();
+    Add("Lobby", 10, {0, 0, 0});
+    auto& target = scene->CreateObject("Ball");
+    target.transform().SetPosition({10, 0, 0});
+    auto& ball = Add("Ball cam", 5, {0, 0, 0});
+    ball.followOffset = {0, 0, 0};
+    ball.damping = c.damping;
+    if (c.followFromEnabling) ball.follow = &target;
+    Frames(1);
+    ball.follow = &target;
+    Frames(c.waitingFrames);
+    ball.priority = 11;
+    Frames(1);
+    ASSERT_EQ(brain->liveCamera(), &ball);
+    EXPECT_NEAR(ball.transform().position().x, c.expectedX, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BecomingLive,
+                         ::testing::Values(GoingLive{"DampedAfterWaiting", 0.5f, false, 30,
+                                                     10 * (1 - std::exp(-31.f / 60 / 0.5f))},
+                                           GoingLive{"DampedFromTheFrameItGoesLive", 0.5f, false, 0,
+                                                     10 * (1 - std::exp(-1.f / 60 / 0.5f))},
+                                           GoingLive{"FollowingSinceEnabledSnaps", 0.5f, true, 30, 10},
+                                           GoingLive{"Undamped", 0, false, 30, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -71,6 +71,17 @@ TEST_F(Lookup, ButtonsOfKeptAliveObjectsAreFoundAfterTheActiveScene) {
     EXPECT_EQ(spot->button, &local);
 }
 
+TEST_F(Lookup, TheCentreReadsChangesMadeEarlierInTheSameFrame) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& panel = AddElement(canvas, "Panel", {.size = {400, 200}});
+    AddImage(panel, "Next", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}}).AddComponent<engine::Button>();
+    Start();
+    Frame();
+    ASSERT_EQ(engine::FindButton(engine, "Next")->centre, glm::vec2(740 - 50, 1060 - 25));
+    panel.GetComponent<engine::RectTransform>()->sizeDelta = {600, 300};  // no frame in between
+    EXPECT_EQ(engine::FindButton(engine, "Next")->centre, glm::vec2(840 - 50, 1110 - 25));
+}
+
 }  // namespace
 
 TEST_F(Lookup, APathSuffixNamesTheButtonUnderItsNamedAncestors) {

@@ -176,4 +176,58 @@ TEST_F(Layout, AnchoredPositionHoldsWhenTheScreenChanges) {
     EXPECT_TRUE(NearRect(rt, {1810, 970}, {1910, 1070}));
 }
 
+// A settled interface must still follow whatever changes after it settled.
+struct LaterChange {
+    const char* name;
+    void (*change)(engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child);
+    glm::vec2 min, max;  // the child's corners afterwards
+};
+
+class AfterSettling : public test::UiFixture, public testing::WithParamInterface<LaterChange> {};
+
+TEST_P(AfterSettling, TheChildFollowsTheChange) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& panel = AddElement(canvas, "Panel", {.size = {400, 200}});
+    auto& child = AddElement(panel, "Child", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
+    Start();
+    Frame();
+    Frame();
+    ASSERT_TRUE(NearRect(*child.GetComponent<RectTransform>(), {350, 870}, {730, 1050}));
+    GetParam().change(engine, panel, child);
+    Frame();
+    EXPECT_TRUE(NearRect(*child.GetComponent<RectTransform>(), GetParam().min, GetParam().max));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterSettling,
+    testing::Values(LaterChange{"ParentResized",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
+                                    panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
+                                },
+                                {250, 870},
+                                {830, 1050}},
+                    LaterChange{
+                        "ParentResizedWhileTheChildWasHidden",
+                        [](engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child) {
+                            child.SetActive(false);
+                            panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
+                            e.Step(1.f / 60);
+                            child.SetActive(true);
+                        },
+                        {250, 870},
+                        {830, 1050}},
+                    LaterChange{"ParentMovedByCode",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
+                                    panel.transform().SetLocalPosition({100, 0, 0});
+                                },
+                                {450, 870},
+                                {830, 1050}},
+                    LaterChange{"ScreenTurned",
+                                [](engine::Engine& e, engine::SceneObject&, engine::SceneObject&) {
+                                    e.input().SetScreenSize({1920, 1080});
+                                },
+                                {770, 450},
+                                {1150, 630}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
