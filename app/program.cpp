@@ -65,9 +65,15 @@ int Program::Run() {
         RunWindowed();
     if (const int signal = StopSignal())
         engine::log::Info("stopping on signal {} after frame {}", signal, engine_->time().frameCount);
+    const bool stuck = SceneLoadStopsRun();
+    if (stuck) engine::log::Info("stopping after frame {}: a scene failed to load", engine_->time().frameCount);
     Shutdown();
-    return 0;
+    return stuck ? 1 : 0;
 }
+
+// Headless, nobody can leave the scene that stays when the next fails to load: a run with --levels would go
+// on for ever. A window stays open for the person playing it.
+bool Program::SceneLoadStopsRun() const { return options_.headless && engine_->failedSceneLoads() > 0; }
 
 bool Program::LoadContent() {
     std::string firstScene;
@@ -88,7 +94,7 @@ bool Program::Done() const {
         const auto finished = engine_->Get<engine::RunReport>().levelsFinished();
         if (finished && *finished >= static_cast<uint64_t>(*options_.levels)) return true;
     }
-    return engine_->quitRequested() || StopSignal() != 0;
+    return engine_->quitRequested() || StopSignal() != 0 || SceneLoadStopsRun();
 }
 
 void Program::RunHeadless() {

@@ -25,6 +25,8 @@ public:
 
 private:
     bool LoadContent();
+    // Headless runs end when a scene fails to load (the run then exits 1).
+    bool SceneLoadStopsRun() const;
     // Plays in the window at the display's pace until it closes or a limit is reached.
     void RunWindowed();
     void Shutdown();

@@ -72,6 +72,7 @@ void Engine::ReportFailure(Component& component, const char* step, std::exceptio
 bool Engine::LoadSceneNow(const std::string& name) {
     if (!sceneSource_) {
         log::Error("cannot load scene '{}': no scene source", name);
+        ++failedSceneLoads_;
         return false;
     }
     std::unique_ptr<Scene> next;
@@ -79,6 +80,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
         next = sceneSource_->Build(name);
     } catch (const std::exception& e) {
         log::Error("scene '{}' failed to load: {}", name, e.what());
+        ++failedSceneLoads_;
         return false;
     }
     SwitchScene(std::move(next));

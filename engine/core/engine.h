@@ -81,6 +81,8 @@ public:
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return *persistent_; }
     const std::vector<SceneLoad>& sceneLoads() const { return sceneLoads_; }
+    // How many scene loads failed (each logged): the active scene then stays what it was.
+    uint64_t failedSceneLoads() const { return failedSceneLoads_; }
     // Moves a root object into the scene that survives scene loads.
     void KeepAlive(SceneObject& object);
     // The first active object carrying `tag` in the active scene, then in the one kept alive; or nullptr.
@@ -160,6 +162,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::string pendingScene_;
     std::vector<SceneLoad> sceneLoads_;
+    uint64_t failedSceneLoads_ = 0;
 
     std::vector<Component*> updateList_;  // live components by (priority, order)
     // Those of updateList_ whose types have an Update or LateUpdate, as far as seen: most have neither.

@@ -80,6 +80,24 @@ TEST(HeadlessRun, AFirstSceneThatFailsToLoadIsReportedAndTheRunEndsWithAnError) 
         << report["errors"].dump();
 }
 
+TEST(HeadlessRun, ALevelThatFailsToLoadEndsARunWithAnErrorInsteadOfWaitingForIt) {
+    // The start-up scene loads; the first level it asks for is broken, so no level can ever be finished.
+    const auto dir = test::ScratchDir("bad_level_scene");
+    std::filesystem::copy(std::string(KESTRUM_SOURCE_DIR) + "/content", dir / "content",
+                          std::filesystem::copy_options::recursive);
+    test::WriteFile(dir / "content" / "scenes" / "Level1.scene.json", R"({"objects": [{"name": 5}]})");
+    const auto run = test::RunCommand("timeout 120 " + test::KestrumPath() + " --headless --levels 1 --content " +
+                                      (dir / "content").string() + " --save " + (dir / "s.db").string() +
+                                      " --analytics " + (dir / "e.jsonl").string() + " --report " +
+                                      (dir / "report.json").string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const auto report = test::ReadJson(dir / "report.json");
+    ASSERT_FALSE(report["errors"].empty());
+    EXPECT_NE(report["errors"][0]["message"].get<std::string>().find("Level1.scene.json"), std::string::npos)
+        << report["errors"].dump();
+    EXPECT_LT(report["frames"].get<uint64_t>(), 600u);
+}
+
 TEST(HeadlessRun, SigtermOrSigintFinishesTheFrameSavesWritesTheReportAndExits) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
