@@ -14,6 +14,7 @@
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 #include "engine/visual/directional_light.h"
+#include "engine/visual/sky.h"
 #include "engine/visual/mesh_renderer.h"
 #include "engine/visual/visuals.h"
 
@@ -156,8 +157,14 @@ void Renderer::DrawScene(const FrameView& view, const Visuals* visuals, uint64_t
     glViewport(view.origin.x, view.origin.y, view.size.x, view.size.y);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.origin.x, view.origin.y, view.size.x, view.size.y);
-    gpu_->DrawSky(glm::inverse(view.viewProjection), settings);
-    gpu_->DrawMeshes(view, settings);
+    RenderSettings look = settings;
+    if (const Sky* sky = visuals ? visuals->sky() : nullptr) {
+        look.skyTop = sky->top;
+        look.skyHorizon = sky->horizon;
+        look.skyBottom = sky->bottom;
+    }
+    gpu_->DrawSky(glm::inverse(view.viewProjection), look);
+    gpu_->DrawMeshes(view, look);
 }
 
 void Renderer::CollectMeshes(const Visuals& visuals, uint64_t frame) {

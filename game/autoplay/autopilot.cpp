@@ -327,20 +327,26 @@ void Autopilot::Steer(engine::Engine& engine, Ball1& ball) {
     const glm::vec3 at = ball.transform().position();
     const float goalX = ball.moveBehaviour().goalPosition().x;
     const float width = ball.moveBehaviour()._trackWidth;
+    // A gate acts on the ball as soon as the ball's edge, not its centre, reaches it: a row is behind the
+    // ball only once the ball is clear of it, and a lane is clear of a gate by the ball's radius.
+    const auto* sphere = ball.sceneObject().GetComponent<engine::SphereCollider>();
+    const float ballRadius = sphere ? sphere->radius() * ball.transform().lossyScale().x : 0;
     // The nearest row of gates ahead: every gate within a unit of the first one's depth.
     std::vector<GateView> row;
     float rowZ = 1e9f;
     for (const auto& gate : level_.gates) {
         if (!gate) continue;
         const float z = gate->transform().position().z;
-        if (z > at.z && z < at.z + kLookAhead) rowZ = std::min(rowZ, z);
+        const auto* box = gate->sceneObject().GetComponent<engine::BoxCollider>();
+        const float halfDepth = box ? box->size().z * gate->transform().lossyScale().z / 2 : 0;
+        if (RowAhead(z, halfDepth, at.z, ballRadius) && z < at.z + kLookAhead) rowZ = std::min(rowZ, z);
     }
     for (const auto& gate : level_.gates) {
         if (!gate) continue;
         const glm::vec3 p = gate->transform().position();
         if (p.z < rowZ - 0.01f || p.z > rowZ + 1) continue;
         const auto* box = gate->sceneObject().GetComponent<engine::BoxCollider>();
-        const float half = box ? box->size().x * gate->transform().lossyScale().x / 2 : 0.5f;
+        const float half = (box ? box->size().x * gate->transform().lossyScale().x / 2 : 0.5f) + ballRadius;
         row.push_back({.x = p.x, .halfWidth = half, .method = gate->_method, .value = gate->_value});
     }
     // Coins come second: the nearest one ahead pulls the lane its way.

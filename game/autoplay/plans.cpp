@@ -27,6 +27,10 @@ bool ShouldTap(const MeterReading& m, float target) {
     return std::abs(NextAngle(m) - target) <= step / 2;
 }
 
+bool RowAhead(float rowZ, float halfDepth, float ballZ, float radius) {
+    return rowZ + halfDepth + radius > ballZ;
+}
+
 int32_t StrengthThrough(const std::vector<GateView>& row, float x, int32_t strength, int32_t max) {
     for (const GateView& gate : row)
         if (std::abs(x - gate.x) <= gate.halfWidth)

@@ -26,11 +26,14 @@ bool ShouldTap(const MeterReading& meter, float target);
 // A gate on the track as the ball approaches it.
 struct GateView {
     float x = 0;          // world centre
-    float halfWidth = 0;  // of its trigger
+    float halfWidth = 0;  // how far either side of x the ball's centre is within reach: trigger and ball
     Ball::BallTriggerModificator::Method method = Ball::BallTriggerModificator::Method::Plus;
     int32_t value = 0;
 };
 
+// Whether a row of gates at `rowZ`, its triggers `halfDepth` deep, still has to be planned for by a ball of
+// `radius` at `ballZ`: until the ball is wholly past it, a swerve can still clip a gate of the row.
+bool RowAhead(float rowZ, float halfDepth, float ballZ, float radius);
 // The ball's strength after rolling through a row of gates at `x` (every gate whose width covers x acts).
 int32_t StrengthThrough(const std::vector<GateView>& row, float x, int32_t strength, int32_t max);
 // The x to roll through the row at: the strongest outcome within [-trackWidth, trackWidth], also a quarter

@@ -83,7 +83,7 @@ void Boss::Update() {
     }
     _timer1 += engine().time().deltaTime;
     if (_timer1 > _toSleepDuration) {
-        _gameSharedData->finished = true;
+        if (!_finishHeld) _gameSharedData->finished = true;
         const int32_t range = _finishRanges->GetRangeId(hips->transform().position());
         _gameSharedData->reward =
             static_cast<int32_t>(std::clamp<int64_t>(int64_t{range} * kRewardPerRange, INT32_MIN, INT32_MAX));

@@ -45,6 +45,8 @@ public:
 
     engine::Transform& ballHitPoint() const { return _ballHitPoint->transform(); }
     engine::AnimationController& GetAnimator() const { return *_animator; }
+    // Something else (a loot box's routine) ends the level: the rest still writes the reward, not `finished`.
+    void HoldFinish() { _finishHeld = true; }
     glm::vec3 GetVelocity() const;
     void BeginFall(int32_t force);
     State state() const { return _state; }
@@ -70,6 +72,7 @@ private:
     State _state = State::Wait;
     float _timer1 = 0;
     bool _hasJump = false;
+    bool _finishHeld = false;
 };
 
 constexpr auto EnumNames(Boss::State) {

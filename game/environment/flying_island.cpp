@@ -44,8 +44,9 @@ bool FlyingIsland::OnLanded(engine::SceneObject& lander) {
     PlayerSkinsModel::Slot* slot = NextClosedSkin();
     if (!slot) return false;
     _lootBoxStarted = true;
-    // The routine ends the level once the skin is shown; the boss coming to rest must not end it first.
-    if (Boss* boss = lander.GetComponentInParent<Boss>()) boss->SetEnabled(false);
+    // The routine ends the level once the skin is shown; the boss coming to rest must not end it first, but
+    // the range it rests on is still the level's reward.
+    if (Boss* boss = lander.GetComponentInParent<Boss>()) boss->HoldFinish();
     StartRoutine(LootBoxOpenProcess(*slot));
     return true;
 }

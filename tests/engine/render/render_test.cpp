@@ -4,6 +4,7 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/input/input.h"
 #include "engine/visual/directional_light.h"
+#include "engine/visual/sky.h"
 #include "render_fixture.h"
 
 namespace {
@@ -142,6 +143,28 @@ TEST_F(Rendering, TheLastEnabledDirectionalLightIsTheSun) {
     renderer->settings.sunDirection = {-1, 0, 0};
     Frame();
     EXPECT_GT(At(right).sum(), At(left).sum() + 150);
+}
+
+TEST_F(Rendering, TheLastEnabledSkyColoursTheBackgroundAndTheFog) {
+    auto& farBox = Add(PrimitiveMesh::Box, {0, 0, 200}, test::kRed);
+    farBox.transform().SetLocalScale(glm::vec3(30));
+    const glm::ivec2 far = PixelOf({0.5f, 0, 185}), empty = PixelOf({0, 8, 30});
+    auto& dusk = scene->CreateObject("Dusk").AddComponent<engine::Sky>();
+    dusk.top = dusk.horizon = {1, 0.5f, 0, 1};
+    auto& night = scene->CreateObject("Night").AddComponent<engine::Sky>();
+    night.top = night.horizon = {0, 0, 0.6f, 1};
+    Frame();
+    for (const glm::ivec2 p : {far, empty}) {
+        const Rgb shown = At(p);
+        EXPECT_LT(shown.r, 10);
+        EXPECT_NEAR(shown.b, 153, 4) << "the fog and the sky take the last sky's colours";
+    }
+    night.SetEnabled(false);
+    Frame();
+    EXPECT_NEAR(At(far).g, 128, 4);
+    dusk.SetEnabled(false);
+    Frame();
+    EXPECT_NEAR(At(far).b, renderer->settings.skyHorizon.b * 255, 3) << "with none the default sky shows";
 }
 
 }  // namespace

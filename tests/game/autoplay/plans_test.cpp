@@ -81,6 +81,17 @@ TEST(AutopilotLane, TheStrengthThroughARowAppliesEveryGateThatCoversTheLane) {
     EXPECT_EQ(StrengthThrough({kTimes2Right}, 0.6f, 70, 100), 100) << "the ball's strength is bounded";
 }
 
+TEST(AutopilotLane, ARowIsPlannedForUntilTheWholeBallIsPastIt) {
+    struct Case {
+        float ballZ;
+        bool ahead;
+    };
+    // A row at z 10, 0.15 deep either side, and a ball of radius 0.5: its back clears the row at 10.65.
+    for (const Case c :
+         {Case{9.0f, true}, Case{10.0f, true}, Case{10.6f, true}, Case{10.7f, false}, Case{12.0f, false}})
+        EXPECT_EQ(RowAhead(10, 0.15f, c.ballZ, 0.5f), c.ahead) << "ball at " << c.ballZ;
+}
+
 TEST(AutopilotHop, OnlyWhileTheBossFliesForwardComingDownShortOfTheLastRange) {
     EXPECT_TRUE(ShouldHop(8, -3, 50, 160));
     EXPECT_FALSE(ShouldHop(8, 3, 50, 160)) << "still rising";

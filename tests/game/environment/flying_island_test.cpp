@@ -87,11 +87,10 @@ protected:
     void KnockOntoIsland() {
         boss_->transform().SetPosition(island_->transform().position() + glm::vec3(0, 2, -8));
         engine_.Step(kFrame);
-        Client::Environment::FinishRanges* finish = nullptr;
         for (const auto& root : engine_.activeScene()->roots())
-            if (!finish) finish = root->GetComponentInChildren<Client::Environment::FinishRanges>();
-        ASSERT_TRUE(finish);
-        const float along = finish->transform().InverseTransformPoint(island_->transform().position()).z;
+            if (!finish_) finish_ = root->GetComponentInChildren<Client::Environment::FinishRanges>();
+        ASSERT_TRUE(finish_);
+        const float along = finish_->transform().InverseTransformPoint(island_->transform().position()).z;
         boss_->BeginFall(static_cast<int32_t>(along));
     }
 
@@ -128,6 +127,7 @@ protected:
     Client::Ui::CoinPartilces* coins_ = nullptr;
     Boss* boss_ = nullptr;
     FlyingIsland* island_ = nullptr;
+    Client::Environment::FinishRanges* finish_ = nullptr;
 };
 
 TEST_F(IslandLanding, APlainIslandOpensItsChestsOnceAndTheBossRestEndsTheLevel) {
@@ -165,7 +165,10 @@ TEST_F(IslandLanding, ALootBoxIslandRevealsOpensAndRecordsTheFirstClosedSkinThen
     EXPECT_EQ(player_.skinName, "PlayerSkinC");
     StepSeconds(0.3f);
     EXPECT_TRUE(shared_.finished);
-    EXPECT_EQ(shared_.reward, 0) << "the chests are the landing's reward";
+    EXPECT_EQ(shared_.reward, finish_->GetRangeId(island_->transform().position()) * Boss::kRewardPerRange)
+        << "the range under the island pays as well as the chests";
+    EXPECT_GT(shared_.reward, 0);
+    EXPECT_EQ(Events("boss-rest").size(), 1u);
     EXPECT_TRUE(engine::log::Problems().empty());
 }
 
