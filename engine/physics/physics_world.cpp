@@ -144,6 +144,7 @@ void PhysicsWorld::Step(Engine& engine) {
         for (ColliderState* t : b->triggers) t->object->setWorldTransform(objectPose * t->offset);
     }
     bullet_->world.stepSimulation(kStepSeconds, 0);
+    SleepWoken();
     WriteBack();
     FindContacts(engine);
 }
@@ -286,12 +287,27 @@ void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
         group = trigger ? kStaticTrigger : kStatic;
         mask = trigger ? kStaticTriggerTouches : kStaticTouches;
     }
-    // A trigger stays awake so that it still sees a body that has fallen asleep inside it.
-    object.setActivationState(collider.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // A body's trigger moves with it and stays awake. A trigger of its own sleeps, so Bullet neither refreshes
+    // its bounds nor tests it against sleeping bodies: one step awake finds a body already asleep inside it,
+    // and the contact holds while both sleep.
+    object.setActivationState(owner && collider.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bullet_->world.addCollisionObject(&object, group, mask);
+    if (!owner && collider.isTrigger()) Wake(c);
+}
+
+void PhysicsWorld::Wake(ColliderState& c) {
+    if (c.object->getActivationState() == ACTIVE_TAG) return;
+    c.object->forceActivationState(ACTIVE_TAG);
+    awake_.push_back(&c);
+}
+
+void PhysicsWorld::SleepWoken() {
+    for (ColliderState* c : awake_) c->object->forceActivationState(ISLAND_SLEEPING);
+    awake_.clear();
 }
 
 void PhysicsWorld::Unplace(ColliderState& c) {
+    std::erase(awake_, &c);
     if (c.object) {
         bullet_->world.removeCollisionObject(c.object.get());
         c.object.reset();
@@ -389,24 +405,33 @@ void PhysicsWorld::FollowTransforms() {
                 rigid.activate(true);
             }
         }
+        // Most steps move none of the body's colliders: then there is nothing to measure.
+        followed_.clear();
+        for (ColliderState* s : b->solids)
+            if (moved(*s)) followed_.push_back(s);
+        const size_t movedSolids = followed_.size();
+        for (ColliderState* s : b->triggers)
+            if (moved(*s)) followed_.push_back(s);
+        if (followed_.empty()) continue;
         const btTransform inverse = PoseOf(t).inverse();
-        // Rescaling rebuilds a collider, which edits these lists: walk a copy, kept to reuse its room.
-        followed_.assign(b->solids.begin(), b->solids.end());
-        for (ColliderState* s : followed_) {
-            if (!moved(*s) || rescaled(*s)) continue;
-            const btTransform offset = inverse * ColliderPose(*s->collider);
-            if (SamePose(offset, s->offset)) continue;
-            s->offset = offset;
-            b->dirty = true;
+        // Rescaling rebuilds a collider, which edits the body's lists: hence the copy.
+        for (size_t i = 0; i < followed_.size(); ++i) {
+            ColliderState& s = *followed_[i];
+            if (rescaled(s)) continue;
+            const btTransform offset = inverse * ColliderPose(*s.collider);
+            if (i >= movedSolids) {
+                s.offset = offset;
+            } else if (!SamePose(offset, s.offset)) {
+                s.offset = offset;
+                b->dirty = true;
+            }
         }
-        followed_.assign(b->triggers.begin(), b->triggers.end());
-        for (ColliderState* s : followed_)
-            if (moved(*s) && !rescaled(*s)) s->offset = inverse * ColliderPose(*s->collider);
     }
     for (auto& c : colliders_) {
         if (c->owner || !c->object || !moved(*c) || rescaled(*c)) continue;
         c->object->setWorldTransform(ColliderPose(*c->collider));
         bullet_->world.updateSingleAabb(c->object.get());
+        if (c->collider->isTrigger()) Wake(*c);
     }
 }
 

@@ -102,6 +102,9 @@ private:
     static BodyState* OwnerFor(const Collider& collider);
     void Place(ColliderState& c, BodyState* owner);
     void Unplace(ColliderState& c);
+    // Keeps a trigger of its own awake for the next step, to test it against sleeping bodies.
+    void Wake(ColliderState& c);
+    void SleepWoken();
     void Rebuild(BodyState& b);
     void FollowTransforms();
     void MakeJoints();
@@ -116,6 +119,7 @@ private:
     double accumulator_ = 0;
     uint64_t nextId_ = 1;
     bool ownersDirty_ = false;
+    std::vector<ColliderState*> awake_;     // triggers of their own woken for the coming step
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
     std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
     std::vector<std::unique_ptr<ColliderState>> colliders_;  // by id

@@ -112,6 +112,62 @@ TEST_P(Contacts, EachOverlapStartAndEndIsDeliveredOnceToBothSides) {
 INSTANTIATE_TEST_SUITE_P(Table, Contacts, ::testing::ValuesIn(kContactCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A trigger of its own that code moves, adds or keeps around a crate asleep on the floor.
+enum class TriggerMove { OntoCrate, AddedAroundCrate, OffCrate };
+
+struct SleeperCase {
+    const char* name;
+    TriggerMove move;
+    Strings expected;
+};
+
+void PrintTo(const SleeperCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggersAndSleepers : public test::PhysicsScene, public ::testing::WithParamInterface<SleeperCase> {};
+
+TEST_P(TriggersAndSleepers, ATriggerMovedOrAddedByCodeSeesASleepingBodyAtItsNewPlace) {
+    const SleeperCase& c = GetParam();
+    constexpr glm::vec3 kAtCrate{0, 0.5f, 0};
+    constexpr glm::vec3 kAside{5, 0.5f, 0};
+    test::AddBox(Object("Floor", {0, -0.5f, 0}), {20, 1, 20});
+    engine::SceneObject& crate = Object("Crate", kAtCrate);
+    test::AddBox(crate, glm::vec3(1));
+    auto& body = test::AddBody(crate);
+    engine::SceneObject& zone = Object("Zone", c.move == TriggerMove::OffCrate ? kAtCrate : kAside);
+    Listen(zone);
+    if (c.move != TriggerMove::AddedAroundCrate) test::AddBox(zone, glm::vec3(2), true);
+    Start();
+    Run(4);
+    ASSERT_TRUE(body.sleeping());
+
+    switch (c.move) {
+        case TriggerMove::OntoCrate:
+            zone.transform().SetPosition(kAtCrate);
+            break;
+        case TriggerMove::AddedAroundCrate:
+            zone.transform().SetPosition(kAtCrate);
+            test::AddBox(zone, glm::vec3(2), true);
+            break;
+        case TriggerMove::OffCrate:
+            zone.transform().SetPosition(kAside);
+            break;
+    }
+    Run(1);
+    EXPECT_EQ(contacts, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TriggersAndSleepers,
+    ::testing::Values(SleeperCase{"MovedOntoIt", TriggerMove::OntoCrate, {"Zone.OnTriggerEnter(Crate)"}},
+                      SleeperCase{"AddedAroundIt", TriggerMove::AddedAroundCrate, {"Zone.OnTriggerEnter(Crate)"}},
+                      // The overlap holds while the crate sleeps inside, and ends when the zone leaves.
+                      SleeperCase{"MovedOffIt",
+                                  TriggerMove::OffCrate,
+                                  {"Zone.OnTriggerEnter(Crate)", "Zone.OnTriggerExit(Crate)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 using ContactDetails = test::PhysicsScene;
 
 TEST_F(ContactDetails, LandingReportsTheFloorItsUpwardNormalAndTheImpactVelocity) {
