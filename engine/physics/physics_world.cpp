@@ -94,7 +94,8 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Bullet's world touches its objects when it goes, so they leave it first.
-    for (auto& link : links_) bullet_->world.removeConstraint(link.constraint->bullet.get());
+    for (auto& link : links_)
+        if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
     links_.clear();
     for (auto& c : colliders_) {
         if (c->object) bullet_->world.removeCollisionObject(c->object.get());
@@ -140,6 +141,7 @@ void PhysicsWorld::Step(Engine& engine) {
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
         b->velocityBeforeStep = b->rigid->getLinearVelocity();
+        if (b->body->isKinematic_ && b->rigid->getActivationState() == ISLAND_SLEEPING) continue;
         const btTransform objectPose = b->rigid->getWorldTransform() * b->centre.inverse();
         for (ColliderState* t : b->triggers) t->object->setWorldTransform(objectPose * t->offset);
     }
@@ -360,10 +362,8 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     rigid.setFlags(BT_DISABLE_WORLD_GRAVITY);
     rigid.setDamping(std::clamp(body.drag_, 0.f, 1.f), std::clamp(body.angularDrag_, 0.f, 1.f));
     rigid.setFriction(std::max(0.f, body.friction_));
-    if (kinematic)
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
-    else
-        rigid.forceActivationState(ACTIVE_TAG);
+    rigid.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    for (ColliderState* t : b.triggers) t->object->forceActivationState(DISABLE_DEACTIVATION);
     rigid.setDeactivationTime(0);
 
     rigid.setWorldTransform(SimulatedPose(b));
@@ -395,15 +395,20 @@ void PhysicsWorld::FollowTransforms() {
         if (!b->inWorld) continue;
         btRigidBody& rigid = *b->rigid;
         const Transform& t = b->body->transform();
+        const bool kinematic = b->body->isKinematic_;
         if (t.version() != b->version) {
             b->version = t.version();
             rigid.setWorldTransform(SimulatedPose(*b));
             // A kinematic body keeps its last pose as the interpolation pose: Bullet derives its velocity
             // from it.
-            if (!b->body->isKinematic_) {
+            if (!kinematic) {
                 rigid.setInterpolationWorldTransform(SimulatedPose(*b));
                 rigid.activate(true);
+            } else if (rigid.getActivationState() == ISLAND_SLEEPING) {
+                SetKinematicAwake(*b, true);
             }
+        } else if (kinematic && rigid.getActivationState() != ISLAND_SLEEPING) {
+            SetKinematicAwake(*b, false);
         }
         // Most steps move none of the body's colliders: then there is nothing to measure.
         followed_.clear();
@@ -433,6 +438,27 @@ void PhysicsWorld::FollowTransforms() {
         bullet_->world.updateSingleAabb(c->object.get());
         if (c->collider->isTrigger()) Wake(*c);
     }
+}
+
+void PhysicsWorld::SetKinematicAwake(BodyState& b, bool awake) {
+    btRigidBody& rigid = *b.rigid;
+    // Asleep, Bullet neither derives its velocity nor refreshes its bounds, nor tests it against what
+    // sleeps; awake it must never sleep on its own, or a slow move would be missed.
+    const int state = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    rigid.forceActivationState(state);
+    const btTransform objectPose = rigid.getWorldTransform() * b.centre.inverse();
+    for (ColliderState* t : b.triggers) {
+        t->object->forceActivationState(state);
+        if (awake) continue;
+        // Placed and measured once more, as the step would have.
+        t->object->setWorldTransform(objectPose * t->offset);
+        bullet_->world.updateSingleAabb(t->object.get());
+    }
+    if (awake) return;
+    // It did not move since the last step: that step's velocity would have been none.
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
 }
 
 void PhysicsWorld::WriteBack() {

@@ -94,6 +94,7 @@ private:
         PhysicsBody* own;
         PhysicsBody* other;
         std::unique_ptr<JointConstraint> constraint;
+        bool simulated = false;  // in Bullet's solver
     };
 
     void Sync();
@@ -107,7 +108,12 @@ private:
     void SleepWoken();
     void Rebuild(BodyState& b);
     void FollowTransforms();
+    // A kinematic body that did not move since the last step sleeps, with its triggers, until it moves.
+    void SetKinematicAwake(BodyState& b, bool awake);
     void MakeJoints();
+    // A joint between kinematic bodies, or a kinematic body and the world, moves nothing: it stays out of
+    // the solver until one of its bodies is simulated.
+    void SimulateJoints();
     void DropJoints(const PhysicsBody& body);
     void WriteBack();
     void FindContacts(Engine& engine);

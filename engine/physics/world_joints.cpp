@@ -21,7 +21,7 @@ void PhysicsWorld::Remove(Joint& joint) {
     std::erase(joints_, &joint);
     std::erase_if(links_, [&](JointLink& link) {
         if (link.joint != &joint) return false;
-        bullet_->world.removeConstraint(link.constraint->bullet.get());
+        if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
         return true;
     });
 }
@@ -29,7 +29,7 @@ void PhysicsWorld::Remove(Joint& joint) {
 void PhysicsWorld::DropJoints(const PhysicsBody& body) {
     std::erase_if(links_, [&](JointLink& link) {
         if (link.own != &body && link.other != &body) return false;
-        bullet_->world.removeConstraint(link.constraint->bullet.get());
+        if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
         return true;
     });
 }
@@ -55,8 +55,21 @@ void PhysicsWorld::MakeJoints() {
                                                 : joint->connectedAnchor));
         std::unique_ptr<JointConstraint> constraint = joint->MakeConstraint(
             {a, b, a.getWorldTransform().inverse() * frame, b.getWorldTransform().inverse() * otherFrame});
-        bullet_->world.addConstraint(constraint->bullet.get(), true);
         links_.push_back({joint, own, other, std::move(constraint)});
+    }
+    SimulateJoints();
+}
+
+void PhysicsWorld::SimulateJoints() {
+    for (JointLink& link : links_) {
+        const bool moves = !link.own->isKinematic_ || (link.other && !link.other->isKinematic_);
+        if (moves == link.simulated) continue;
+        btTypedConstraint* constraint = link.constraint->bullet.get();
+        if (moves)
+            bullet_->world.addConstraint(constraint, true);  // the joined bodies do not collide
+        else
+            bullet_->world.removeConstraint(constraint);
+        link.simulated = moves;
     }
 }
 
