@@ -66,6 +66,12 @@ int DepthOf(const SceneObject& o) {
     return depth;
 }
 
+uint64_t ArticulationOf(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != static_cast<int>(ObjectKind::Body)) return 0;
+    return static_cast<const BodyState*>(object->getUserPointer())->articulation;
+}
+
 }  // namespace
 
 bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -73,7 +79,9 @@ bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     const void* owner = OwnerOf(a);
-    return !owner || owner != OwnerOf(b);
+    if (owner && owner == OwnerOf(b)) return false;
+    const uint64_t articulation = ArticulationOf(a);
+    return !articulation || articulation != ArticulationOf(b);
 }
 
 BulletWorld::BulletWorld() {

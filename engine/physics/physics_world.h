@@ -114,6 +114,9 @@ private:
     // A joint between kinematic bodies, or a kinematic body and the world, moves nothing: it stays out of
     // the solver until one of its bodies is simulated.
     void SimulateJoints();
+    // Gives the bodies tied together by simulated joints their shared articulation, which never collides
+    // with itself.
+    void Articulate();
     void DropJoints(const PhysicsBody& body);
     void WriteBack();
     void FindContacts(Engine& engine);
@@ -125,6 +128,7 @@ private:
     double accumulator_ = 0;
     uint64_t nextId_ = 1;
     bool ownersDirty_ = false;
+    bool articulationsDirty_ = false;
     std::vector<ColliderState*> awake_;     // triggers of their own woken for the coming step
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
     std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
