@@ -297,9 +297,9 @@ void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
         group = trigger ? kStaticTrigger : kStatic;
         mask = trigger ? kStaticTriggerTouches : kStaticTouches;
     }
-    // A body's trigger moves with it and stays awake. A trigger of its own sleeps, so Bullet neither refreshes
-    // its bounds nor tests it against sleeping bodies: one step awake finds a body already asleep inside it,
-    // and the contact holds while both sleep.
+    // A body's trigger moves with it and stays awake. A trigger of its own sleeps, so Bullet neither
+    // refreshes its bounds nor tests it against sleeping bodies: one step awake finds a body already asleep
+    // inside it, and the contact holds while both sleep.
     object.setActivationState(owner && collider.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bullet_->world.addCollisionObject(&object, group, mask);
     if (!owner && collider.isTrigger()) Wake(c);
@@ -404,7 +404,8 @@ void PhysicsWorld::FollowTransforms() {
         btRigidBody& rigid = *b->rigid;
         const Transform& t = b->body->transform();
         const bool kinematic = b->body->isKinematic_;
-        if (t.version() != b->version) {
+        const bool bodyMoved = t.version() != b->version;
+        if (bodyMoved) {
             b->version = t.version();
             rigid.setWorldTransform(SimulatedPose(*b));
             // A kinematic body keeps its last pose as the interpolation pose: Bullet derives its velocity
@@ -412,11 +413,7 @@ void PhysicsWorld::FollowTransforms() {
             if (!kinematic) {
                 rigid.setInterpolationWorldTransform(SimulatedPose(*b));
                 rigid.activate(true);
-            } else if (rigid.getActivationState() == ISLAND_SLEEPING) {
-                SetKinematicAwake(*b, true);
             }
-        } else if (kinematic && rigid.getActivationState() != ISLAND_SLEEPING) {
-            SetKinematicAwake(*b, false);
         }
         // Most steps move none of the body's colliders: then there is nothing to measure.
         followed_.clear();
@@ -425,6 +422,10 @@ void PhysicsWorld::FollowTransforms() {
         const size_t movedSolids = followed_.size();
         for (ColliderState* s : b->triggers)
             if (moved(*s)) followed_.push_back(s);
+        if (kinematic) {
+            const bool still = !bodyMoved && followed_.empty();
+            if (still != (rigid.getActivationState() == ISLAND_SLEEPING)) SetKinematicAwake(*b, !still);
+        }
         if (followed_.empty()) continue;
         const btTransform inverse = PoseOf(t).inverse();
         // Rescaling rebuilds a collider, which edits the body's lists: hence the copy.

@@ -39,10 +39,11 @@ struct RaycastHit {
 //
 // Contacts: an enter when two colliders start touching, an exit when they stop, each once, to the live
 // components of each collider's object and of its body's object; trigger callbacks when either collider is
-// a trigger, collision callbacks otherwise. They come after the step that found them, exits before enters. A collider that is disabled or destroyed
-// while touching gets no exit, and neither does the collider it touched; one that is enabled again starts
-// afresh. Two static colliders never touch, nor do two kinematic solid ones, nor a kinematic and a static
-// solid one; triggers touch everything else, other triggers included.
+// a trigger, collision callbacks otherwise. They come after the step that found them, exits before enters. A
+// collider that is disabled or destroyed while touching gets no exit, and neither does the collider it
+// touched; one that is enabled again starts afresh. Two static colliders never touch, nor do two kinematic
+// solid ones, nor a kinematic and a static solid one; triggers touch everything else, other triggers
+// included.
 //
 // Moves made by code (Transform::version) are picked up at the start of each physics step.
 class PhysicsWorld final : public System {
@@ -108,7 +109,8 @@ private:
     void SleepWoken();
     void Rebuild(BodyState& b);
     void FollowTransforms();
-    // A kinematic body that did not move since the last step sleeps, with its triggers, until it moves.
+    // A kinematic body that did not move since the last step, nor did any of its colliders, sleeps with its
+    // triggers until one of them moves.
     void SetKinematicAwake(BodyState& b, bool awake);
     void MakeJoints();
     // A joint between kinematic bodies, or a kinematic body and the world, moves nothing: it stays out of

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <unordered_map>
 #include <glm/gtx/quaternion.hpp>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

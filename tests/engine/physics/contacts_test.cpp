@@ -162,7 +162,8 @@ TEST_P(TriggersAndSleepers, ATriggerMovedOrAddedByCodeSeesASleepingBodyAtItsNewP
 INSTANTIATE_TEST_SUITE_P(
     Table, TriggersAndSleepers,
     ::testing::Values(SleeperCase{"MovedOntoIt", TriggerMove::OntoCrate, {"Zone.OnTriggerEnter(Crate)"}},
-                      SleeperCase{"AddedAroundIt", TriggerMove::AddedAroundCrate, {"Zone.OnTriggerEnter(Crate)"}},
+                      SleeperCase{
+                          "AddedAroundIt", TriggerMove::AddedAroundCrate, {"Zone.OnTriggerEnter(Crate)"}},
                       // The overlap holds while the crate sleeps inside, and ends when the zone leaves.
                       SleeperCase{"MovedOffIt",
                                   TriggerMove::OffCrate,
@@ -171,7 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A kinematic body that stands still sleeps; moved by code again, it acts at once on what sleeps near it:
 // it pushes or lifts a crate, or starts an overlap.
-enum class Waker { PloughBesideCrate, PlatformUnderCrate, SolidBesideTrigger, TriggerBesideCrate };
+enum class Waker {
+    PloughBesideCrate,
+    PlatformUnderCrate,
+    SolidBesideTrigger,
+    TriggerBesideCrate,
+    ChildTrigger
+};
 
 struct WakeCase {
     const char* name;
@@ -196,10 +203,12 @@ TEST_P(SleepingKinematic, MovedAgainItActsOnWhatSleepsNearIt) {
     engine::SceneObject& crate = Object("Crate", kCrateAt);
     test::AddBox(crate, glm::vec3(1), crateIsTrigger);
     engine::PhysicsBody* crateBody = crateIsTrigger ? nullptr : &test::AddBody(crate);
-    // Clear of the floor, 0.6 units from the crate.
-    engine::SceneObject& mover = onPlatform ? floor : Object("Mover", {-1.6f, 0.55f, 0});
-    if (!onPlatform) test::AddBox(mover, glm::vec3(1), c.waker == Waker::TriggerBesideCrate);
-    auto& moverBody = test::AddBody(mover, true);
+    // Clear of the floor, 0.6 units from the crate; a child trigger moves on its own, its body stays.
+    const bool child = c.waker == Waker::ChildTrigger;
+    engine::SceneObject& holder = onPlatform ? floor : Object(child ? "Holder" : "Mover", {-1.6f, 0.55f, 0});
+    engine::SceneObject& mover = child ? holder.AddChild("Mover") : holder;
+    if (!onPlatform) test::AddBox(mover, glm::vec3(1), c.waker == Waker::TriggerBesideCrate || child);
+    auto& moverBody = test::AddBody(holder, true);
     Listen(mover);
     Listen(crate);
     Start();
@@ -232,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Crate.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Crate)"}},
                       WakeCase{"ItsTriggerMeetsACrate",
                                Waker::TriggerBesideCrate,
+                               {1, 0, 0},
+                               {"Crate.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Crate)"}},
+                      WakeCase{"ItsMovedChildTriggerMeetsACrate",
+                               Waker::ChildTrigger,
                                {1, 0, 0},
                                {"Crate.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Crate)"}}),
     [](const auto& info) { return std::string(info.param.name); });
