@@ -386,12 +386,14 @@ void PhysicsWorld::Rebuild(BodyState& b) {
 }
 
 void PhysicsWorld::FollowTransforms() {
-    // A move may also be a new parent, under another body or none.
+    // A move may also be a new parent, under another body or none; a collider on its body's own object keeps
+    // that body wherever the object goes.
     auto moved = [&](ColliderState& c) {
         const uint64_t version = c.collider->transform().version();
         if (version == c.version) return false;
         c.version = version;
-        if (OwnerFor(*c.collider) != c.owner) ownersDirty_ = true;
+        const bool onOwner = c.owner && &c.owner->body->sceneObject() == &c.collider->sceneObject();
+        if (!onOwner && OwnerFor(*c.collider) != c.owner) ownersDirty_ = true;
         return true;
     };
     auto rescaled = [&](ColliderState& c) {
