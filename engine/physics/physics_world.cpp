@@ -84,7 +84,15 @@ bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
     return !articulation || articulation != ArticulationOf(b);
 }
 
+namespace {
+// Debian's Bullet times every step with its built-in profiler; nothing here reads the timings.
+void EnterNoZone(const char*) {}
+void LeaveNoZone() {}
+}  // namespace
+
 BulletWorld::BulletWorld() {
+    btSetCustomEnterProfileZoneFunc(EnterNoZone);
+    btSetCustomLeaveProfileZoneFunc(LeaveNoZone);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects' bounds are refreshed when code moves them, not every step.
     world.setForceUpdateAllAabbs(false);
@@ -153,7 +161,7 @@ void PhysicsWorld::Step(Engine& engine) {
         const btTransform objectPose = b->rigid->getWorldTransform() * b->centre.inverse();
         for (ColliderState* t : b->triggers) t->object->setWorldTransform(objectPose * t->offset);
     }
-    bullet_->world.stepSimulation(kStepSeconds, 0);
+    bullet_->world.Step(kStepSeconds);
     SleepWoken();
     WriteBack();
     FindContacts(engine);

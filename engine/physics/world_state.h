@@ -85,6 +85,17 @@ struct OwnerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Bullet's world with a cheaper step for the common case of a world where no simulated body is awake: only
+// kinematic bodies and triggers move (an idle lobby, an animated boss) or nothing does.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // One step of `seconds`, with the same outcome as stepSimulation(seconds, 0).
+    void Step(btScalar seconds);
+
+private:
+    bool AnySimulatedAwake() const;
+};
+
 struct BulletWorld {
     BulletWorld();
     OwnerFilter filter;
@@ -92,7 +103,7 @@ struct BulletWorld {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 }  // namespace engine
