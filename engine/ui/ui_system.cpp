@@ -78,6 +78,7 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
             ++node.graphicCount;
         } else if (role == Role::Rect && !node.rect) {
             node.rect = static_cast<RectTransform*>(c.get());
+            node.rect->JoinLayout(*tree.canvas);
         }
     }
     tree.nodes.push_back(node);
@@ -136,6 +137,23 @@ void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
     }
 }
 
+UiSystem::LaidOutFor UiSystem::Wanted(const Tree& tree) const {
+    const glm::vec2 screen = engine_.input().screenSize();
+    const bool covers = tree.canvas->coversScreen();
+    return {screen, covers && tree.scaler ? tree.scaler->ScaleFactor(screen) : 1, covers};
+}
+
+template <class Visit>
+void UiSystem::WalkCanvasLayingOutIfStale(Tree& tree, Visit& visit) {
+    const LaidOutFor wanted = Wanted(tree);
+    const bool stale = tree.canvas->layoutStale() || tree.laidOut != wanted;
+    WalkCanvas(tree, stale, visit);
+    if (!stale) return;
+    // After the walk: the layout's own moves of the canvas's Transform tell the canvas too.
+    tree.canvas->LayoutDone();
+    tree.laidOut = wanted;
+}
+
 Rect UiSystem::LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen) {
     if (node.parent < 0) {
         if (!node.rect) return {{0, 0}, screen};
@@ -157,6 +175,7 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
         const auto found = std::find_if(tree.nodes.begin(), tree.nodes.end(),
                                         [&](const Node& n) { return n.object == &object; });
         if (found == tree.nodes.end()) continue;
+        if (!tree.canvas->layoutStale() && tree.laidOut == Wanted(tree)) return;
         chain_.clear();
         for (auto i = static_cast<int32_t>(found - tree.nodes.begin()); i >= 0;
              i = tree.nodes[size_t(i)].parent)
@@ -172,14 +191,14 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
 void UiSystem::UpdateLayout() {
     OrderCanvases();
     auto nothing = [](Graphic&) {};
-    for (const Tree& tree : trees_) WalkCanvas(tree, true, nothing);
+    for (Tree& tree : trees_) WalkCanvasLayingOutIfStale(tree, nothing);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
     list.Clear();
     OrderCanvases();
     UiGeometry geometry(list, resources_);
-    for (const Tree& tree : trees_) {
+    for (Tree& tree : trees_) {
         Canvas* canvas = tree.canvas;
         int32_t space = kScreenSpace;
         glm::mat4 toCanvas{1};
@@ -193,7 +212,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
             geometry.SetPlacement(space == kScreenSpace ? world : toCanvas * world, space);
             engine_.Guard(g, "BuildGeometry", [&] { g.BuildGeometry(geometry); });
         };
-        WalkCanvas(tree, true, draw);
+        WalkCanvasLayingOutIfStale(tree, draw);
     }
 }
 

@@ -21,8 +21,8 @@ class SceneObject;
 class Transform;
 struct TypeInfo;
 
-// The screen interface of one engine: its enabled canvases, their layout (every frame right after input,
-// and again when the draw list is built), their draw list and hit tests. Install with AddScreenInterface
+// The screen interface of one engine: its enabled canvases, their layout (right after input, and again when
+// the draw list is built, of the canvases whose layout went stale since), their draw list and hit tests. Install with AddScreenInterface
 // before scenes start, so canvases find it when they are enabled.
 //
 // Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics) and read
@@ -61,10 +61,18 @@ private:
         uint32_t end;         // one past this node's last descendant
         uint32_t firstGraphic, graphicCount;
     };
+    // What a tree was last laid out for; a tree read anew has not been laid out.
+    struct LaidOutFor {
+        glm::vec2 screen{-1};
+        float scale = 0;
+        bool coversScreen = false;
+        bool operator==(const LaidOutFor&) const = default;
+    };
     struct Tree {
         Canvas* canvas;
         const CanvasScaler* scaler;
         std::vector<Node> nodes;
+        LaidOutFor laidOut{};
     };
 
     enum class Role : uint8_t { Other, Graphic, Rect };
@@ -76,6 +84,11 @@ private:
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
+    // Lays out a tree whose canvas was told its layout went stale, or whose screen, scale or mode changed,
+    // visiting its graphics either way.
+    template <class Visit>
+    void WalkCanvasLayingOutIfStale(Tree& tree, Visit& visit);
+    LaidOutFor Wanted(const Tree& tree) const;
     // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
     Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);
     // Reads the trees again if needed and sorts them by the canvases' current sort orders.

@@ -67,7 +67,7 @@ TEST_F(DrawList, WorldCanvasComesFirstInItsOwnSpace) {
     auto& screen = NewCanvas("Screen");
     AddImage(screen, "Overlay", {});
     auto& world = Scene().CreateObject("World");
-    world.AddComponent<engine::RectTransform>().sizeDelta = {4, 2};
+    world.AddComponent<engine::RectTransform>().SetSizeDelta({4, 2});
     world.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::World;
     world.transform().SetPosition({5, 1, 3});
     world.transform().SetLocalScale(glm::vec3(0.01f));
