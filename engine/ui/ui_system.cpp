@@ -144,9 +144,10 @@ UiSystem::LaidOutFor UiSystem::Wanted(const Tree& tree) const {
 }
 
 template <class Visit>
-void UiSystem::WalkCanvasLayingOutIfStale(Tree& tree, Visit& visit) {
+void UiSystem::WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit) {
     const LaidOutFor wanted = Wanted(tree);
     const bool stale = tree.canvas->layoutStale() || tree.laidOut != wanted;
+    if (!stale && !visitAny) return;
     WalkCanvas(tree, stale, visit);
     if (!stale) return;
     // After the walk: the layout's own moves of the canvas's Transform tell the canvas too.
@@ -191,7 +192,7 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
 void UiSystem::UpdateLayout() {
     OrderCanvases();
     auto nothing = [](Graphic&) {};
-    for (Tree& tree : trees_) WalkCanvasLayingOutIfStale(tree, nothing);
+    for (Tree& tree : trees_) WalkCanvasLayingOutIfStale(tree, false, nothing);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
@@ -212,7 +213,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
             geometry.SetPlacement(space == kScreenSpace ? world : toCanvas * world, space);
             engine_.Guard(g, "BuildGeometry", [&] { g.BuildGeometry(geometry); });
         };
-        WalkCanvasLayingOutIfStale(tree, draw);
+        WalkCanvasLayingOutIfStale(tree, true, draw);
     }
 }
 

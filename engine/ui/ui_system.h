@@ -85,9 +85,9 @@ private:
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
     // Lays out a tree whose canvas was told its layout went stale, or whose screen, scale or mode changed,
-    // visiting its graphics either way.
+    // visiting its graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`).
     template <class Visit>
-    void WalkCanvasLayingOutIfStale(Tree& tree, Visit& visit);
+    void WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit);
     LaidOutFor Wanted(const Tree& tree) const;
     // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
     Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);
