@@ -18,9 +18,8 @@ bool DrawnBefore(const Canvas* a, const Canvas* b) {
     return a->creationOrder() < b->creationOrder();
 }
 
-bool IsNested(const Canvas& canvas) {
-    const SceneObject* parent = canvas.sceneObject().parent();
-    return parent && parent->GetComponentInParent<Canvas>();
+uint64_t IdentityOf(const Object& o) {
+    return uint64_t(o.slotIndex()) << 32 | o.slotGeneration();
 }
 
 }  // namespace
@@ -57,6 +56,7 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
     auto cast = [&] {
         return dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
                : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
+               : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
                                                         : Role::Other;
     };
     // Every component of one registered type has the same role; an unregistered type is cast each time.
@@ -68,13 +68,13 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
 
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
-    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(graphics_.size()), 0};
+    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0};
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
         // The role was found by a cast of this very type, so the static casts are sound.
         const Role role = RoleOf(*c);
         if (role == Role::Graphic) {
-            graphics_.push_back(static_cast<Graphic*>(c.get()));
+            tree.graphics.push_back(static_cast<Graphic*>(c.get()));
             ++node.graphicCount;
         } else if (role == Role::Rect && !node.rect) {
             node.rect = static_cast<RectTransform*>(c.get());
@@ -87,17 +87,51 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
 }
 
+void UiSystem::Identify(const SceneObject& object, std::vector<uint64_t>& out) {
+    out.push_back(IdentityOf(object));
+    const size_t count = out.size();
+    out.push_back(0);
+    for (const auto& c : object.components())
+        if (!c->destroyPending()) out.push_back(IdentityOf(*c));
+    out[count] = out.size() - count - 1;
+    const size_t children = out.size();
+    out.push_back(0);
+    for (const auto& child : object.children())
+        if (!child->destroyed()) {
+            ++out[children];
+            Identify(*child, out);
+        }
+}
+
+bool UiSystem::IsNested(const Canvas& canvas) {
+    for (const SceneObject* o = canvas.sceneObject().parent(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (!c->destroyPending() && RoleOf(*c) == Role::Canvas) return true;
+    return false;
+}
+
 bool UiSystem::Refresh() {
     if (!canvasesChanged_ && readVersion_ == engine_.hierarchyVersion()) return false;
     canvasesChanged_ = false;
     readVersion_ = engine_.hierarchyVersion();
+    std::swap(trees_, previous_);
     trees_.clear();
-    graphics_.clear();
     for (Canvas* c : canvases_) {
         if (IsNested(*c)) continue;
-        Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}});
+        identity_.clear();
+        Identify(c->sceneObject(), identity_);
+        const auto kept = std::find_if(previous_.begin(), previous_.end(), [&](const Tree& t) {
+            return t.canvas == c && t.identity == identity_;
+        });
+        if (kept != previous_.end()) {
+            trees_.push_back(std::move(*kept));
+            continue;
+        }
+        Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}, {}, {}, {}});
+        tree.identity = identity_;
         ReadTree(tree, c->sceneObject(), -1);
     }
+    previous_.clear();
     SortCanvases();
     return true;
 }
@@ -132,7 +166,8 @@ void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
             rects_[i] = node.rect ? node.rect->rect() : node.parent < 0 ? Rect{{0, 0}, screen} : Rect{};
         }
         for (uint32_t g = 0; g < node.graphicCount; ++g)
-            if (Graphic* graphic = graphics_[node.firstGraphic + g]; graphic->isActiveAndEnabled()) visit(*graphic);
+            if (Graphic* graphic = tree.graphics[node.firstGraphic + g]; graphic->isActiveAndEnabled())
+                visit(*graphic);
         ++i;
     }
 }

@@ -25,8 +25,9 @@ struct TypeInfo;
 // the draw list is built, of the canvases whose layout went stale since), their draw list and hit tests. Install with AddScreenInterface
 // before scenes start, so canvases find it when they are enabled.
 //
-// Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics) and read
-// again only after the engine's hierarchy changed, so steady frames neither search components nor cast.
+// Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics), so steady
+// frames neither search components nor cast. After the engine's hierarchy changed, a tree whose objects and
+// components are all still the same ones is kept, laid out as it was; only the others are read again.
 class UiSystem : public System {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
@@ -72,15 +73,21 @@ private:
         Canvas* canvas;
         const CanvasScaler* scaler;
         std::vector<Node> nodes;
+        std::vector<Graphic*> graphics;  // by Node::firstGraphic
+        std::vector<uint64_t> identity;  // see Identify
         LaidOutFor laidOut{};
     };
 
-    enum class Role : uint8_t { Other, Graphic, Rect };
+    enum class Role : uint8_t { Other, Graphic, Rect, Canvas };
     // What a component is to the layout, cast once per registered type rather than once per read.
     Role RoleOf(const Component& component);
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
     void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
+    // Appends what ReadTree reads below `object`, in its order: each object's and live component's identity
+    // (unique among live and past objects) and each object's count of components and of children.
+    static void Identify(const SceneObject& object, std::vector<uint64_t>& out);
+    bool IsNested(const Canvas& canvas);
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
@@ -100,7 +107,8 @@ private:
     std::vector<Canvas*> canvases_;  // enabled, in the order they were enabled
     std::vector<Button*> buttons_;
     std::vector<Tree> trees_;        // root canvases in draw order
-    std::vector<Graphic*> graphics_; // every tree's graphics, by Node::firstGraphic
+    std::vector<Tree> previous_;     // the trees before a refresh, to keep those that did not change
+    std::vector<uint64_t> identity_; // scratch for Identify
     std::vector<Rect> rects_;        // per node of the tree being walked
     std::vector<uint32_t> chain_;    // node indices from an object up to its canvas, for LayoutTowards
     uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
