@@ -69,8 +69,13 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
     Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0};
+    std::vector<uint64_t>& identity = tree.identity;
+    identity.push_back(IdentityOf(object));
+    const size_t components = identity.size();
+    identity.push_back(0);
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
+        identity.push_back(IdentityOf(*c));
         // The role was found by a cast of this very type, so the static casts are sound.
         const Role role = RoleOf(*c);
         if (role == Role::Graphic) {
@@ -81,26 +86,33 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
             node.rect->JoinLayout(*tree.canvas);
         }
     }
+    identity[components] = identity.size() - components - 1;
+    const size_t children = identity.size();
+    identity.push_back(0);
     tree.nodes.push_back(node);
     for (const auto& child : object.children())
-        if (!child->destroyed()) ReadTree(tree, *child, index);
+        if (!child->destroyed()) {
+            ++tree.identity[children];
+            ReadTree(tree, *child, index);
+        }
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
 }
 
-void UiSystem::Identify(const SceneObject& object, std::vector<uint64_t>& out) {
-    out.push_back(IdentityOf(object));
-    const size_t count = out.size();
-    out.push_back(0);
-    for (const auto& c : object.components())
-        if (!c->destroyPending()) out.push_back(IdentityOf(*c));
-    out[count] = out.size() - count - 1;
-    const size_t children = out.size();
-    out.push_back(0);
-    for (const auto& child : object.children())
-        if (!child->destroyed()) {
-            ++out[children];
-            Identify(*child, out);
-        }
+bool UiSystem::Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at) {
+    const size_t size = identity.size();
+    if (at + 2 > size || identity[at++] != IdentityOf(object)) return false;
+    uint64_t left = identity[at++];
+    for (const auto& c : object.components()) {
+        if (c->destroyPending()) continue;
+        if (left-- == 0 || at >= size || identity[at++] != IdentityOf(*c)) return false;
+    }
+    if (left != 0 || at >= size) return false;
+    left = identity[at++];
+    for (const auto& child : object.children()) {
+        if (child->destroyed()) continue;
+        if (left-- == 0 || !Unchanged(*child, identity, at)) return false;
+    }
+    return left == 0;
 }
 
 bool UiSystem::IsNested(const Canvas& canvas) {
@@ -118,17 +130,15 @@ bool UiSystem::Refresh() {
     trees_.clear();
     for (Canvas* c : canvases_) {
         if (IsNested(*c)) continue;
-        identity_.clear();
-        Identify(c->sceneObject(), identity_);
-        const auto kept = std::find_if(previous_.begin(), previous_.end(), [&](const Tree& t) {
-            return t.canvas == c && t.identity == identity_;
-        });
-        if (kept != previous_.end()) {
+        const auto kept =
+            std::find_if(previous_.begin(), previous_.end(), [&](const Tree& t) { return t.canvas == c; });
+        size_t at = 0;
+        if (kept != previous_.end() && Unchanged(c->sceneObject(), kept->identity, at) &&
+            at == kept->identity.size()) {
             trees_.push_back(std::move(*kept));
             continue;
         }
         Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}, {}, {}, {}});
-        tree.identity = identity_;
         ReadTree(tree, c->sceneObject(), -1);
     }
     previous_.clear();

@@ -74,7 +74,9 @@ private:
         const CanvasScaler* scaler;
         std::vector<Node> nodes;
         std::vector<Graphic*> graphics;  // by Node::firstGraphic
-        std::vector<uint64_t> identity;  // see Identify
+        // What ReadTree read, in its order: each object's identity (unique among live and past objects),
+        // its count of live components and their identities, its count of children, then theirs.
+        std::vector<uint64_t> identity;
         LaidOutFor laidOut{};
     };
 
@@ -84,9 +86,8 @@ private:
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
     void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
-    // Appends what ReadTree reads below `object`, in its order: each object's and live component's identity
-    // (unique among live and past objects) and each object's count of components and of children.
-    static void Identify(const SceneObject& object, std::vector<uint64_t>& out);
+    // Whether the tree below `object` is still what `identity` recorded from `at` on; moves `at` past it.
+    static bool Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at);
     bool IsNested(const Canvas& canvas);
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
@@ -108,7 +109,6 @@ private:
     std::vector<Button*> buttons_;
     std::vector<Tree> trees_;        // root canvases in draw order
     std::vector<Tree> previous_;     // the trees before a refresh, to keep those that did not change
-    std::vector<uint64_t> identity_; // scratch for Identify
     std::vector<Rect> rects_;        // per node of the tree being walked
     std::vector<uint32_t> chain_;    // node indices from an object up to its canvas, for LayoutTowards
     uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
