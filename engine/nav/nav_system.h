@@ -78,7 +78,8 @@ private:
         // Carvings of meshes of this bake (some kilobytes each), the least recently used first.
         std::vector<Carved> carvings;
     };
-    static constexpr size_t kCarvingsKept = 32;
+    // Room for a loop of ten levels with a few obstacle updates each (its start, items opening up).
+    static constexpr size_t kCarvingsKept = 128;
     // A mesh whose obstacles keep changing stops being recorded after this many changes.
     static constexpr size_t kChangesRecorded = 128;
     // Hands this update's changes to the mesh, from a kept carving when the same changes made one before.
