@@ -9,6 +9,16 @@ namespace engine {
 
 class SceneObject;
 
+// Told when code sets a transform's local position to a new value, so a layout that placed the transform
+// can tell that something else moved it since.
+class PlacementWatcher {
+public:
+    virtual void PlacementChanged() = 0;
+
+protected:
+    ~PlacementWatcher() = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent; world values are derived and cached.
 class Transform {
 public:
@@ -64,6 +74,10 @@ public:
     // by code.
     uint64_t version() const;
 
+    // One watcher at most (nullptr: none); it must stop watching before it goes away.
+    void Watch(PlacementWatcher* watcher) { watcher_ = watcher; }
+    PlacementWatcher* watcher() const { return watcher_; }
+
 private:
     friend class SceneObject;  // which re-parents
 
@@ -81,6 +95,7 @@ private:
     mutable bool dirty_ = true;
     uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
     mutable uint64_t chainVersion_ = 0;  // version() as of the last Recompute, good while not stale
+    PlacementWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -13,7 +13,6 @@
 #include "engine/core/random.h"
 #include "engine/core/system.h"
 #include "engine/nav/nav_mesh.h"
-#include "game/autoplay/screen_buttons.h"
 
 namespace Client {
 namespace Characters {
@@ -112,7 +111,6 @@ private:
     uint64_t busyUntil_ = 0;  // frames spent reading a screen or finishing a gesture
     size_t sceneLoads_ = 0;   // which scene load the level state belongs to
     int32_t lookedAtMoney_ = -1;
-    ScreenButtons buttons_;
     InLevel level_;
 };
 
