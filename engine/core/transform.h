@@ -56,6 +56,8 @@ public:
 
     void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+    // Turns by `delta` about its own axes, as Rotate with local Euler angles does.
+    void RotateLocal(const glm::quat& delta) { SetLocalRotation(localRotation_ * delta); }
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = kUp);
 
     const glm::mat4& localToWorld() const;
@@ -78,9 +80,10 @@ private:
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;          // world values to recompute
+    mutable bool versionStale_ = true;   // chainVersion_ to take again
     uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
-    mutable uint64_t chainVersion_ = 0;  // version() as of the last Recompute, good while not stale
+    mutable uint64_t chainVersion_ = 0;  // the newest version_ along the chain of parents, good while not stale
 };
 
 }  // namespace engine
