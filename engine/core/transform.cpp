@@ -82,10 +82,9 @@ void Transform::MarkStale() {
     for (const auto& child : owner_->children()) child->transform().MarkStale();
 }
 
-uint64_t Transform::version() const {
+uint64_t Transform::TakeVersion() const {
     // A change here or above since it was last taken would have made it stale; a fresh ancestor's version
     // already covers everything above it, so the walk up stops there.
-    if (!versionStale_) return chainVersion_;
     const Transform* p = parent();
     chainVersion_ = p ? std::max(version_, p->version()) : version_;
     versionStale_ = false;
@@ -107,18 +106,16 @@ void Transform::Recompute() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseStale_ = true;
 }
 
-const glm::mat4& Transform::localToWorld() const {
-    if (dirty_) Recompute();
-    return world_;
-}
-
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
-
-glm::quat Transform::rotation() const {
-    if (dirty_) Recompute();
-    return worldRotation_;
+const glm::mat4& Transform::worldToLocal() const {
+    const glm::mat4& world = localToWorld();
+    if (inverseStale_) {
+        inverseWorld_ = glm::inverse(world);
+        inverseStale_ = false;
+    }
+    return inverseWorld_;
 }
 
 glm::vec3 Transform::lossyScale() const {
