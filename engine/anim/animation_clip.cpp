@@ -10,13 +10,11 @@ namespace {
 // from the last on (and for a time that is no number). The cursor's key is tried first.
 template <class Key>
 const Key* KeyBefore(const std::vector<Key>& keys, float time, size_t& cursor) {
+    if (cursor + 1 < keys.size() && keys[cursor].time <= time && time < keys[cursor + 1].time) return &keys[cursor];
     if (time < keys.front().time || !(time < keys.back().time)) return nullptr;
-    auto spans = [&](size_t i) { return i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time; };
-    if (!spans(cursor)) {
-        const auto after =
-            std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
-        cursor = static_cast<size_t>(after - keys.begin()) - 1;
-    }
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    cursor = static_cast<size_t>(after - keys.begin()) - 1;
     return &keys[cursor];
 }
 
