@@ -16,7 +16,9 @@ class PhysicsWorld;
 // Ties the PhysicsBody on this object to `connectedBody` (or to its place in the world when that is empty).
 // `anchor` is in this object's local space; with `autoConfigureConnectedAnchor` the connected anchor is where
 // the anchor lies when the joint is made, otherwise `connectedAnchor` in the connected object's local space.
-// `axis` (local) is the hinge axis, or the twist axis of a ball joint. The joined bodies do not collide.
+// `axis` (local) is the hinge axis, or the twist axis of a ball joint. Bodies tied together by joints,
+// directly or through other bodies, do not collide: a rag doll's limbs pass through each other rather than
+// catch on one another.
 class Joint : public Component {
 public:
     Ref<PhysicsBody> connectedBody;

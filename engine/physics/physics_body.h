@@ -35,7 +35,8 @@ public:
     void SetVelocity(const glm::vec3& velocity);
     glm::vec3 angularVelocity() const;
     void SetAngularVelocity(const glm::vec3& radiansPerSecond);
-    // Asleep: at rest long enough that the simulation stopped moving it until something touches it.
+    // Asleep: at rest long enough that the simulation stopped moving it until something touches it; a
+    // kinematic body sleeps from the first step its transform did not move until it moves again.
     bool sleeping() const;
 
     void OnEnable() override;

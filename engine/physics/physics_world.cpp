@@ -66,6 +66,12 @@ int DepthOf(const SceneObject& o) {
     return depth;
 }
 
+uint64_t ArticulationOf(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != static_cast<int>(ObjectKind::Body)) return 0;
+    return static_cast<const BodyState*>(object->getUserPointer())->articulation;
+}
+
 }  // namespace
 
 bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -73,7 +79,9 @@ bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     const void* owner = OwnerOf(a);
-    return !owner || owner != OwnerOf(b);
+    if (owner && owner == OwnerOf(b)) return false;
+    const uint64_t articulation = ArticulationOf(a);
+    return !articulation || articulation != ArticulationOf(b);
 }
 
 BulletWorld::BulletWorld() {
@@ -94,7 +102,8 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Bullet's world touches its objects when it goes, so they leave it first.
-    for (auto& link : links_) bullet_->world.removeConstraint(link.constraint->bullet.get());
+    for (auto& link : links_)
+        if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
     links_.clear();
     for (auto& c : colliders_) {
         if (c->object) bullet_->world.removeCollisionObject(c->object.get());
@@ -140,6 +149,7 @@ void PhysicsWorld::Step(Engine& engine) {
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
         b->velocityBeforeStep = b->rigid->getLinearVelocity();
+        if (b->body->isKinematic_ && b->rigid->getActivationState() == ISLAND_SLEEPING) continue;
         const btTransform objectPose = b->rigid->getWorldTransform() * b->centre.inverse();
         for (ColliderState* t : b->triggers) t->object->setWorldTransform(objectPose * t->offset);
     }
@@ -287,9 +297,9 @@ void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
         group = trigger ? kStaticTrigger : kStatic;
         mask = trigger ? kStaticTriggerTouches : kStaticTouches;
     }
-    // A body's trigger moves with it and stays awake. A trigger of its own sleeps, so Bullet neither refreshes
-    // its bounds nor tests it against sleeping bodies: one step awake finds a body already asleep inside it,
-    // and the contact holds while both sleep.
+    // A body's trigger moves with it and stays awake. A trigger of its own sleeps, so Bullet neither
+    // refreshes its bounds nor tests it against sleeping bodies: one step awake finds a body already asleep
+    // inside it, and the contact holds while both sleep.
     object.setActivationState(owner && collider.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bullet_->world.addCollisionObject(&object, group, mask);
     if (!owner && collider.isTrigger()) Wake(c);
@@ -360,10 +370,8 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     rigid.setFlags(BT_DISABLE_WORLD_GRAVITY);
     rigid.setDamping(std::clamp(body.drag_, 0.f, 1.f), std::clamp(body.angularDrag_, 0.f, 1.f));
     rigid.setFriction(std::max(0.f, body.friction_));
-    if (kinematic)
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
-    else
-        rigid.forceActivationState(ACTIVE_TAG);
+    rigid.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    for (ColliderState* t : b.triggers) t->object->forceActivationState(DISABLE_DEACTIVATION);
     rigid.setDeactivationTime(0);
 
     rigid.setWorldTransform(SimulatedPose(b));
@@ -378,12 +386,14 @@ void PhysicsWorld::Rebuild(BodyState& b) {
 }
 
 void PhysicsWorld::FollowTransforms() {
-    // A move may also be a new parent, under another body or none.
+    // A move may also be a new parent, under another body or none; a collider on its body's own object keeps
+    // that body wherever the object goes.
     auto moved = [&](ColliderState& c) {
         const uint64_t version = c.collider->transform().version();
         if (version == c.version) return false;
         c.version = version;
-        if (OwnerFor(*c.collider) != c.owner) ownersDirty_ = true;
+        const bool onOwner = c.owner && &c.owner->body->sceneObject() == &c.collider->sceneObject();
+        if (!onOwner && OwnerFor(*c.collider) != c.owner) ownersDirty_ = true;
         return true;
     };
     auto rescaled = [&](ColliderState& c) {
@@ -395,12 +405,14 @@ void PhysicsWorld::FollowTransforms() {
         if (!b->inWorld) continue;
         btRigidBody& rigid = *b->rigid;
         const Transform& t = b->body->transform();
-        if (t.version() != b->version) {
+        const bool kinematic = b->body->isKinematic_;
+        const bool bodyMoved = t.version() != b->version;
+        if (bodyMoved) {
             b->version = t.version();
             rigid.setWorldTransform(SimulatedPose(*b));
             // A kinematic body keeps its last pose as the interpolation pose: Bullet derives its velocity
             // from it.
-            if (!b->body->isKinematic_) {
+            if (!kinematic) {
                 rigid.setInterpolationWorldTransform(SimulatedPose(*b));
                 rigid.activate(true);
             }
@@ -412,6 +424,10 @@ void PhysicsWorld::FollowTransforms() {
         const size_t movedSolids = followed_.size();
         for (ColliderState* s : b->triggers)
             if (moved(*s)) followed_.push_back(s);
+        if (kinematic) {
+            const bool still = !bodyMoved && followed_.empty();
+            if (still != (rigid.getActivationState() == ISLAND_SLEEPING)) SetKinematicAwake(*b, !still);
+        }
         if (followed_.empty()) continue;
         const btTransform inverse = PoseOf(t).inverse();
         // Rescaling rebuilds a collider, which edits the body's lists: hence the copy.
@@ -433,6 +449,27 @@ void PhysicsWorld::FollowTransforms() {
         bullet_->world.updateSingleAabb(c->object.get());
         if (c->collider->isTrigger()) Wake(*c);
     }
+}
+
+void PhysicsWorld::SetKinematicAwake(BodyState& b, bool awake) {
+    btRigidBody& rigid = *b.rigid;
+    // Asleep, Bullet neither derives its velocity nor refreshes its bounds, nor tests it against what
+    // sleeps; awake it must never sleep on its own, or a slow move would be missed.
+    const int state = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    rigid.forceActivationState(state);
+    const btTransform objectPose = rigid.getWorldTransform() * b.centre.inverse();
+    for (ColliderState* t : b.triggers) {
+        t->object->forceActivationState(state);
+        if (awake) continue;
+        // Placed and measured once more, as the step would have.
+        t->object->setWorldTransform(objectPose * t->offset);
+        bullet_->world.updateSingleAabb(t->object.get());
+    }
+    if (awake) return;
+    // It did not move since the last step: that step's velocity would have been none.
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
 }
 
 void PhysicsWorld::WriteBack() {

@@ -39,10 +39,11 @@ struct RaycastHit {
 //
 // Contacts: an enter when two colliders start touching, an exit when they stop, each once, to the live
 // components of each collider's object and of its body's object; trigger callbacks when either collider is
-// a trigger, collision callbacks otherwise. They come after the step that found them, exits before enters. A collider that is disabled or destroyed
-// while touching gets no exit, and neither does the collider it touched; one that is enabled again starts
-// afresh. Two static colliders never touch, nor do two kinematic solid ones, nor a kinematic and a static
-// solid one; triggers touch everything else, other triggers included.
+// a trigger, collision callbacks otherwise. They come after the step that found them, exits before enters. A
+// collider that is disabled or destroyed while touching gets no exit, and neither does the collider it
+// touched; one that is enabled again starts afresh. Two static colliders never touch, nor do two kinematic
+// solid ones, nor a kinematic and a static solid one; triggers touch everything else, other triggers
+// included.
 //
 // Moves made by code (Transform::version) are picked up at the start of each physics step.
 class PhysicsWorld final : public System {
@@ -94,6 +95,7 @@ private:
         PhysicsBody* own;
         PhysicsBody* other;
         std::unique_ptr<JointConstraint> constraint;
+        bool simulated = false;  // in Bullet's solver
     };
 
     void Sync();
@@ -107,7 +109,16 @@ private:
     void SleepWoken();
     void Rebuild(BodyState& b);
     void FollowTransforms();
+    // A kinematic body that did not move since the last step, nor did any of its colliders, sleeps with its
+    // triggers until one of them moves.
+    void SetKinematicAwake(BodyState& b, bool awake);
     void MakeJoints();
+    // A joint between kinematic bodies, or a kinematic body and the world, moves nothing: it stays out of
+    // the solver until one of its bodies is simulated.
+    void SimulateJoints();
+    // Gives the bodies tied together by simulated joints their shared articulation, which never collides
+    // with itself.
+    void Articulate();
     void DropJoints(const PhysicsBody& body);
     void WriteBack();
     void FindContacts(Engine& engine);
@@ -119,6 +130,7 @@ private:
     double accumulator_ = 0;
     uint64_t nextId_ = 1;
     bool ownersDirty_ = false;
+    bool articulationsDirty_ = false;
     std::vector<ColliderState*> awake_;     // triggers of their own woken for the coming step
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
     std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children

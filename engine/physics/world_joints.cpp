@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -21,7 +22,8 @@ void PhysicsWorld::Remove(Joint& joint) {
     std::erase(joints_, &joint);
     std::erase_if(links_, [&](JointLink& link) {
         if (link.joint != &joint) return false;
-        bullet_->world.removeConstraint(link.constraint->bullet.get());
+        if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
+        articulationsDirty_ = true;
         return true;
     });
 }
@@ -29,7 +31,8 @@ void PhysicsWorld::Remove(Joint& joint) {
 void PhysicsWorld::DropJoints(const PhysicsBody& body) {
     std::erase_if(links_, [&](JointLink& link) {
         if (link.own != &body && link.other != &body) return false;
-        bullet_->world.removeConstraint(link.constraint->bullet.get());
+        if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
+        articulationsDirty_ = true;
         return true;
     });
 }
@@ -55,8 +58,54 @@ void PhysicsWorld::MakeJoints() {
                                                 : joint->connectedAnchor));
         std::unique_ptr<JointConstraint> constraint = joint->MakeConstraint(
             {a, b, a.getWorldTransform().inverse() * frame, b.getWorldTransform().inverse() * otherFrame});
-        bullet_->world.addConstraint(constraint->bullet.get(), true);
         links_.push_back({joint, own, other, std::move(constraint)});
+    }
+    SimulateJoints();
+}
+
+void PhysicsWorld::SimulateJoints() {
+    for (JointLink& link : links_) {
+        const bool moves = !link.own->isKinematic_ || (link.other && !link.other->isKinematic_);
+        if (moves == link.simulated) continue;
+        btTypedConstraint* constraint = link.constraint->bullet.get();
+        if (moves)
+            bullet_->world.addConstraint(constraint, true);
+        else
+            bullet_->world.removeConstraint(constraint);
+        link.simulated = moves;
+        articulationsDirty_ = true;
+    }
+    if (articulationsDirty_) Articulate();
+}
+
+void PhysicsWorld::Articulate() {
+    articulationsDirty_ = false;
+    // Every body a simulated joint ties to another starts with its own id; each joint then spreads the lower
+    // of its two bodies' ids, until none changes.
+    std::unordered_map<const BodyState*, uint64_t> label;
+    for (const JointLink& link : links_) {
+        if (!link.simulated || !link.other) continue;
+        label.emplace(link.own->state_, link.own->state_->id);
+        label.emplace(link.other->state_, link.other->state_->id);
+    }
+    for (bool changed = !label.empty(); changed;) {
+        changed = false;
+        for (const JointLink& link : links_) {
+            if (!link.simulated || !link.other) continue;
+            uint64_t& a = label[link.own->state_];
+            uint64_t& b = label[link.other->state_];
+            if (a == b) continue;
+            a = b = std::min(a, b);
+            changed = true;
+        }
+    }
+    for (auto& b : bodies_) {
+        const auto found = label.find(b.get());
+        const uint64_t articulation = found == label.end() ? 0 : found->second;
+        if (articulation == b->articulation) continue;
+        b->articulation = articulation;
+        // Pairs already found between bodies now of one articulation are dropped, and found again otherwise.
+        if (b->inWorld) bullet_->world.refreshBroadphaseProxy(b->rigid.get());
     }
 }
 

@@ -56,6 +56,9 @@ struct BodyState {
     bool dirty = true;
     bool inWorld = false;
     btVector3 velocityBeforeStep{0, 0, 0};
+    // The bodies tied together by simulated joints, directly or through others, share this (the lowest id
+    // among them); 0 for a body without any.
+    uint64_t articulation = 0;
 };
 
 // The collider of a body that a contact or a ray met: a part of its compound, or its one shape; nullptr
@@ -77,7 +80,7 @@ inline constexpr int kStaticTouches = kDynamic | kTrigger;
 inline constexpr int kTriggerTouches = kDynamicTouches;
 inline constexpr int kStaticTriggerTouches = kDynamic | kKinematic | kTrigger;
 
-// Besides the groups, the parts of one body never touch each other.
+// Besides the groups, the parts of one body never touch each other, nor do the bodies of one articulation.
 struct OwnerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };

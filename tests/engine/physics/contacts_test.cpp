@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "physics_scene.h"
@@ -161,11 +162,91 @@ TEST_P(TriggersAndSleepers, ATriggerMovedOrAddedByCodeSeesASleepingBodyAtItsNewP
 INSTANTIATE_TEST_SUITE_P(
     Table, TriggersAndSleepers,
     ::testing::Values(SleeperCase{"MovedOntoIt", TriggerMove::OntoCrate, {"Zone.OnTriggerEnter(Crate)"}},
-                      SleeperCase{"AddedAroundIt", TriggerMove::AddedAroundCrate, {"Zone.OnTriggerEnter(Crate)"}},
+                      SleeperCase{
+                          "AddedAroundIt", TriggerMove::AddedAroundCrate, {"Zone.OnTriggerEnter(Crate)"}},
                       // The overlap holds while the crate sleeps inside, and ends when the zone leaves.
                       SleeperCase{"MovedOffIt",
                                   TriggerMove::OffCrate,
                                   {"Zone.OnTriggerEnter(Crate)", "Zone.OnTriggerExit(Crate)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A kinematic body that stands still sleeps; moved by code again, it acts at once on what sleeps near it:
+// it pushes or lifts a crate, or starts an overlap.
+enum class Waker {
+    PloughBesideCrate,
+    PlatformUnderCrate,
+    SolidBesideTrigger,
+    TriggerBesideCrate,
+    ChildTrigger
+};
+
+struct WakeCase {
+    const char* name;
+    Waker waker;
+    glm::vec3 speed;
+    Strings overlaps;  // sorted
+};
+
+void PrintTo(const WakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SleepingKinematic : public test::PhysicsScene, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(SleepingKinematic, MovedAgainItActsOnWhatSleepsNearIt) {
+    const WakeCase& c = GetParam();
+    constexpr glm::vec3 kCrateAt{0, 0.5f, 0};
+    const bool onPlatform = c.waker == Waker::PlatformUnderCrate;
+    const bool crateIsTrigger = c.waker == Waker::SolidBesideTrigger;
+    engine::SceneObject& floor = Object("Floor", {0, -0.5f, 0});
+    test::AddBox(floor, {20, 1, 20});
+    engine::SceneObject& crate = Object("Crate", kCrateAt);
+    test::AddBox(crate, glm::vec3(1), crateIsTrigger);
+    engine::PhysicsBody* crateBody = crateIsTrigger ? nullptr : &test::AddBody(crate);
+    // Clear of the floor, 0.6 units from the crate; a child trigger moves on its own, its body stays.
+    const bool child = c.waker == Waker::ChildTrigger;
+    engine::SceneObject& holder = onPlatform ? floor : Object(child ? "Holder" : "Mover", {-1.6f, 0.55f, 0});
+    engine::SceneObject& mover = child ? holder.AddChild("Mover") : holder;
+    if (!onPlatform) test::AddBox(mover, glm::vec3(1), c.waker == Waker::TriggerBesideCrate || child);
+    auto& moverBody = test::AddBody(holder, true);
+    Listen(mover);
+    Listen(crate);
+    Start();
+    Run(4);
+    ASSERT_TRUE(moverBody.sleeping());
+    if (crateBody) {
+        ASSERT_TRUE(crateBody->sleeping()) << "nothing keeps it awake";
+    }
+    contacts.clear();
+
+    mover.AddComponent<Slide>().speed = c.speed;
+    Run(1);
+    if (!c.overlaps.empty()) {
+        std::sort(contacts.begin(), contacts.end());
+        EXPECT_EQ(contacts, c.overlaps);
+    } else {
+        // Carried along for most of the way it moved after reaching the crate.
+        const float carried = glm::dot(crate.transform().position() - kCrateAt, glm::normalize(c.speed));
+        EXPECT_GT(carried, 0.8f * (glm::length(c.speed) - (onPlatform ? 0 : 0.6f)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SleepingKinematic,
+    ::testing::Values(WakeCase{"PushesACrate", Waker::PloughBesideCrate, {1.5f, 0, 0}, {}},
+                      WakeCase{"LiftsACrate", Waker::PlatformUnderCrate, {0, 1, 0}, {}},
+                      WakeCase{"EntersATrigger",
+                               Waker::SolidBesideTrigger,
+                               {1, 0, 0},
+                               {"Crate.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Crate)"}},
+                      WakeCase{"ItsTriggerMeetsACrate",
+                               Waker::TriggerBesideCrate,
+                               {1, 0, 0},
+                               {"Crate.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Crate)"}},
+                      WakeCase{"ItsMovedChildTriggerMeetsACrate",
+                               Waker::ChildTrigger,
+                               {1, 0, 0},
+                               {"Crate.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Crate)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using ContactDetails = test::PhysicsScene;

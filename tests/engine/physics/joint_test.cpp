@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/physics/joint.h"
@@ -83,6 +84,33 @@ TEST_F(JointLifecycle, DisablingAJointLetsTheBodyGoAndEnablingItHoldsItAgain) {
     joint.SetEnabled(true);
     Run(0.5f);
     EXPECT_NEAR(weight.transform().position().y, dropped, 0.05f) << "held where it was when joined again";
+}
+
+// Three balls without gravity, A held to B and B to C; A and C overlap. Tied together through B they pass
+// through each other, as a rag doll's limbs do; once C's joint goes they collide.
+TEST_F(JointLifecycle, BodiesTiedTogetherThroughAnotherDoNotCollideUntilTheTieIsCut) {
+    auto ball = [&](const char* name, const glm::vec3& at) -> engine::SceneObject& {
+        engine::SceneObject& o = Object(name, at);
+        test::AddSphere(o, 0.25f);
+        test::AddBody(o, false, false);
+        Listen(o);
+        return o;
+    };
+    engine::SceneObject& a = ball("A", {0, 0, 0});
+    engine::SceneObject& b = ball("B", {1, 0, 0});
+    engine::SceneObject& c = ball("C", {0.3f, 0, 0});
+    b.AddComponent<engine::FixedJoint>().connectedBody = a.GetComponent<engine::PhysicsBody>();
+    auto& cut = c.AddComponent<engine::FixedJoint>();
+    cut.connectedBody = b.GetComponent<engine::PhysicsBody>();
+    Start();
+    Run(0.5f);
+    EXPECT_EQ(contacts, std::vector<std::string>{});
+    EXPECT_LT(glm::distance(c.transform().position(), glm::vec3(0.3f, 0, 0)), 1e-3f);
+
+    cut.SetEnabled(false);
+    Run(0.5f);
+    EXPECT_NE(std::find(contacts.begin(), contacts.end(), "C.OnCollisionEnter(A)"), contacts.end());
+    EXPECT_GT(glm::distance(a.transform().position(), c.transform().position()), 0.45f) << "pushed apart";
 }
 
 TEST_F(JointLifecycle, AJointOnAnObjectWithoutABodyWarnsAndDoesNothing) {
