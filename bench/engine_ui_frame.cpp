@@ -16,8 +16,8 @@ namespace {
 engine::SceneObject& Element(engine::SceneObject& parent, const std::string& name, glm::vec2 position) {
     auto& o = parent.AddChild(name);
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = {90, 60};
+    rt.SetAnchoredPosition(position);
+    rt.SetSizeDelta({90, 60});
     return o;
 }
 

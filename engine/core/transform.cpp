@@ -47,6 +47,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
     if (p == localPosition_) return;
     localPosition_ = p;
     Changed();
+    if (watcher_) watcher_->PlacementChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {

@@ -9,6 +9,16 @@ namespace engine {
 
 class SceneObject;
 
+// Told when code sets a transform's local position to a new value, so a layout that placed the transform
+// can tell that something else moved it since.
+class PlacementWatcher {
+public:
+    virtual void PlacementChanged() = 0;
+
+protected:
+    ~PlacementWatcher() = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent; world values are derived and cached.
 class Transform {
 public:
@@ -73,6 +83,10 @@ public:
     // by code.
     uint64_t version() const { return versionStale_ ? TakeVersion() : chainVersion_; }
 
+    // One watcher at most (nullptr: none); it must stop watching before it goes away.
+    void Watch(PlacementWatcher* watcher) { watcher_ = watcher; }
+    PlacementWatcher* watcher() const { return watcher_; }
+
 private:
     friend class SceneObject;  // which re-parents
 
@@ -94,6 +108,7 @@ private:
     mutable bool versionStale_ = true;   // chainVersion_ to take again
     uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
     mutable uint64_t chainVersion_ = 0;  // the newest version_ along the chain of parents, good while not stale
+    PlacementWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -49,10 +49,16 @@ void ParticleEffect::Age(float deltaTime) {
     for (Particle& p : particles_) {
         p.velocity.y += fall;
         p.position += p.velocity * deltaTime;
-        const float t = p.age / p.lifetime;
-        p.size = startSize * (sizeOverLifeStart + (sizeOverLifeEnd - sizeOverLifeStart) * t);
-        p.color = Mix(startColor, endColor, t);
     }
+}
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+    const float t = p.age / p.lifetime;
+    return startSize * (sizeOverLifeStart + (sizeOverLifeEnd - sizeOverLifeStart) * t);
+}
+
+Color ParticleEffect::ColorOf(const Particle& p) const {
+    return Mix(startColor, endColor, p.age / p.lifetime);
 }
 
 void ParticleEffect::Emit(float deltaTime, Random& random) {
@@ -98,9 +104,7 @@ void ParticleEffect::Spawn(int count, Random& random) {
         particles_.push_back({.position = origin,
                               .velocity = direction * startSpeed,
                               .age = 0,
-                              .lifetime = startLifetime,
-                              .size = startSize * sizeOverLifeStart,
-                              .color = startColor});
+                              .lifetime = startLifetime});
     }
 }
 

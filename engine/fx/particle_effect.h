@@ -9,13 +9,12 @@
 
 namespace engine {
 
+// Its size and colour follow from its age (ParticleEffect::SizeOf, ColorOf), worked out only when drawn.
 struct Particle {
     glm::vec3 position;
     glm::vec3 velocity;
     float age;
     float lifetime;
-    float size;
-    engine::Color color;
 };
 
 // `count` particles at once, `time` seconds into each cycle.
@@ -55,6 +54,9 @@ public:
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }
     const std::vector<Particle>& particles() const { return particles_; }
+    // A live particle's size and colour, from its age.
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
 
     // Ages and moves the live particles by `deltaTime`, then emits what is due.
     void Simulate(float deltaTime, Random& random);

@@ -230,7 +230,8 @@ void Renderer::DrawParticles(Engine& engine, const FrameView& view) {
     if (const FxSystem* fx = engine.Find<FxSystem>())
         for (const Ref<ParticleEffect>& ref : fx->effects())
             if (const ParticleEffect* effect = ref.get(); effect && effect->isActiveAndEnabled())
-                for (const Particle& p : effect->particles()) billboards_.push_back({p.position, p.size, p.color});
+                for (const Particle& p : effect->particles())
+                    billboards_.push_back({p.position, effect->SizeOf(p), effect->ColorOf(p)});
     gpu_->DrawBillboards(view, billboards_);
 }
 

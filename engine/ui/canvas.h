@@ -31,8 +31,16 @@ public:
 
     bool coversScreen() const { return renderMode != CanvasRenderMode::World; }
 
+    // Something in this canvas's tree may be placed differently now; the next layout pass lays it out.
+    void MarkLayoutStale() { layoutStale_ = true; }
+    bool layoutStale() const { return layoutStale_; }
+    void LayoutDone() { layoutStale_ = false; }
+
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool layoutStale_ = true;
 };
 
 // Scales a screen canvas so that its reference resolution fits the screen: `matchWidthOrHeight` 0 follows

@@ -52,14 +52,14 @@ void Joystick::OnPointerDown(const PointerEvent& event) {
         const float z = bg->transform().position().z;
         bg->transform().SetPosition({event.position, z});
     }
-    if (RectTransform* h = handle.get()) h->anchoredPosition = {0, 0};
+    if (RectTransform* h = handle.get()) h->SetAnchoredPosition({0, 0});
 }
 
 void Joystick::OnDrag(const PointerEvent& event) {
     if (!held_) return;
     const float r = screenRadius();
     pointerDirection_ = r > 0 ? ClampLength((event.position - centre_) / r) : glm::vec2(0);
-    if (RectTransform* h = handle.get()) h->anchoredPosition = pointerDirection_ * radius;
+    if (RectTransform* h = handle.get()) h->SetAnchoredPosition(pointerDirection_ * radius);
 }
 
 void Joystick::OnPointerUp(const PointerEvent&) {

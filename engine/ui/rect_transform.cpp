@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -24,10 +25,33 @@ bool RectTransform::ContainsWorldPoint(glm::vec2 point) const {
     return rect().Contains(local);
 }
 
+RectTransform::~RectTransform() {
+    if (watched_ && watched_->watcher() == this) watched_->Watch(nullptr);
+}
+
+void RectTransform::JoinLayout(Canvas& root) {
+    if (layoutRoot_.get() != &root) layoutRoot_ = &root;
+    watched_ = &transform();
+    watched_->Watch(this);
+}
+
+void RectTransform::LayoutChanged() {
+    if (Canvas* root = layoutRoot_.get()) root->MarkLayoutStale();
+}
+
+void RectTransform::PlacementChanged() {
+    // The layout's own moves, and moves of a Transform the layout does not place, change no layout.
+    if (ownPlace_ || (hasPlaced_ && glm::vec2(transform().localPosition()) == placed_)) return;
+    LayoutChanged();
+}
+
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
-    anchoredPosition = position;
     // Before its first layout the anchor reference point is not known yet; that layout places it.
-    if (!hasPlaced_) return;
+    if (!hasPlaced_) {
+        Set(anchoredPosition_, position);
+        return;
+    }
+    anchoredPosition_ = position;
     placed_ = reference_ + position;
     Transform& t = transform();
     t.SetLocalPosition({placed_, t.localPosition().z});
@@ -37,36 +61,41 @@ void RectTransform::Layout(const Rect& parentRect) {
     Transform& t = transform();
     const glm::vec3 local = t.localPosition();
     if (LaidOutIn(parentRect, local)) return;
-    const glm::vec2 lowCorner = parentRect.min + anchorMin * parentRect.size;
-    const glm::vec2 highCorner = parentRect.min + anchorMax * parentRect.size;
-    size_ = highCorner - lowCorner + sizeDelta;
-    const glm::vec2 reference = lowCorner + (highCorner - lowCorner) * pivot;
+    const glm::vec2 lowCorner = parentRect.min + anchorMin_ * parentRect.size;
+    const glm::vec2 highCorner = parentRect.min + anchorMax_ * parentRect.size;
+    size_ = highCorner - lowCorner + sizeDelta_;
+    const glm::vec2 reference = lowCorner + (highCorner - lowCorner) * pivot_;
 
     if (hasPlaced_ ? glm::vec2(local) != placed_ : glm::vec2(local) != glm::vec2(0))
-        anchoredPosition = glm::vec2(local) - (hasPlaced_ ? reference_ : reference);
-    const glm::vec2 wanted = reference + anchoredPosition;
-    if (glm::vec2(local) != wanted) t.SetLocalPosition({wanted, local.z});
+        anchoredPosition_ = glm::vec2(local) - (hasPlaced_ ? reference_ : reference);
+    const glm::vec2 wanted = reference + anchoredPosition_;
     placed_ = wanted;
     reference_ = reference;
     hasPlaced_ = true;
+    ownPlace_ = false;
+    fieldsChanged_ = false;
     laidIn_ = parentRect;
-    laidWith_ = Inputs();
+    if (glm::vec2(local) != wanted) t.SetLocalPosition({wanted, local.z});
 }
 
 void RectTransform::LayoutAsRoot() {
-    size_ = sizeDelta;
+    size_ = sizeDelta_;
     hasPlaced_ = false;
+    ownPlace_ = true;
+    fieldsChanged_ = false;
 }
 
 void RectTransform::LayoutOverScreen(glm::vec2 screenSize, float scale) {
     size_ = screenSize / scale;
-    sizeDelta = size_;
+    sizeDelta_ = size_;
+    hasPlaced_ = false;
+    ownPlace_ = false;
+    fieldsChanged_ = false;
     Transform& t = transform();
-    const glm::vec3 position{screenSize * pivot, 0};
+    const glm::vec3 position{screenSize * pivot_, 0};
     if (t.position() != position) t.SetPosition(position);
     if (t.localScale() != glm::vec3(scale)) t.SetLocalScale(glm::vec3(scale));
     if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    hasPlaced_ = false;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_lookup.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
@@ -28,6 +30,46 @@ T* FindInScenes(Engine& engine, Accept accept) {
     return nullptr;
 }
 
+size_t Depth(const SceneObject* object) {
+    size_t depth = 0;
+    for (; object->parent(); object = object->parent()) ++depth;
+    return depth;
+}
+
+// Where `object` stands among its siblings (a scene's roots for a root).
+size_t SiblingIndex(const SceneObject& object) {
+    const auto& siblings = object.parent() ? object.parent()->children() : object.scene()->roots();
+    return size_t(std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &object; }) -
+                  siblings.begin());
+}
+
+size_t ComponentIndex(const Component& c) {
+    const auto& components = c.sceneObject().components();
+    return size_t(std::find_if(components.begin(), components.end(), [&](const auto& o) { return o.get() == &c; }) -
+                  components.begin());
+}
+
+// Whether a tree walk of the active scene, then the persistent one (each object before its children)
+// reaches `a` before `b`.
+bool WalkedBefore(const Engine& engine, const Component& a, const Component& b) {
+    const bool aActive = a.sceneObject().scene() == engine.activeScene();
+    if (aActive != (b.sceneObject().scene() == engine.activeScene())) return aActive;
+    if (&a.sceneObject() == &b.sceneObject()) return ComponentIndex(a) < ComponentIndex(b);
+    // Up to the children of the nearest common ancestor (or two roots), then their order decides.
+    const SceneObject* x = &a.sceneObject();
+    const SceneObject* y = &b.sceneObject();
+    size_t dx = Depth(x), dy = Depth(y);
+    for (; dx > dy; --dx)
+        if ((x = x->parent()) == y) return false;  // `b` is an ancestor of `a`
+    for (; dy > dx; --dy)
+        if ((y = y->parent()) == x) return true;
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    return SiblingIndex(*x) < SiblingIndex(*y);
+}
+
 // Only the found element's own chain is laid out: its centre depends on nothing else.
 glm::vec2 CentreOf(Engine& engine, const Component& c) {
     if (UiSystem* ui = engine.Find<UiSystem>()) ui->LayoutTowards(c.sceneObject());
@@ -52,20 +94,21 @@ bool MatchesNamePath(const SceneObject& object, std::string_view path) {
     return true;
 }
 
-std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name) {
+Button* FindShownButton(Engine& engine, std::string_view name) {
     auto accept = [&](Button& b) { return b.interactable() && MatchesNamePath(b.sceneObject(), name); };
     UiSystem* ui = engine.Find<UiSystem>();
-    Button* b = nullptr;
-    int matches = 0;
-    if (ui) {
-        for (Button* candidate : ui->buttons())
-            if (candidate->isActiveAndEnabled() && accept(*candidate)) {
-                b = candidate;
-                ++matches;
-            }
-    }
-    // Without the interface's list, or when several match, the first in the scenes' tree order wins.
-    if (!ui || matches > 1) b = FindInScenes<Button>(engine, accept);
+    if (!ui) return FindInScenes<Button>(engine, accept);
+    // The interface lists every enabled button; of those that match, the first in tree order wins.
+    Button* first = nullptr;
+    for (Button* candidate : ui->buttons())
+        if (candidate->isActiveAndEnabled() && accept(*candidate) &&
+            (!first || WalkedBefore(engine, *candidate, *first)))
+            first = candidate;
+    return first;
+}
+
+std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name) {
+    Button* b = FindShownButton(engine, name);
     if (!b) return std::nullopt;
     return ButtonSpot{b, CentreOf(engine, *b)};
 }

@@ -27,7 +27,9 @@ struct JoystickSpot {
 // each one before it an ancestor of what follows ("Slot3/BuyButton": a BuyButton somewhere under Slot3).
 bool MatchesNamePath(const SceneObject& object, std::string_view path);
 // The first (in hierarchy order: the active scene, then the persistent one) active, enabled, interactable
-// button whose object answers to `name` (see MatchesNamePath), with the centre of its rectangle on the screen.
+// button whose object answers to `name` (see MatchesNamePath), or nullptr.
+Button* FindShownButton(Engine& engine, std::string_view name);
+// That button with the centre of its rectangle on the screen.
 std::optional<ButtonSpot> FindButton(Engine& engine, std::string_view name);
 // The first active, enabled joystick, with the centre of its touch area and its radius on the screen.
 std::optional<JoystickSpot> FindJoystick(Engine& engine);

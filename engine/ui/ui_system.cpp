@@ -18,9 +18,8 @@ bool DrawnBefore(const Canvas* a, const Canvas* b) {
     return a->creationOrder() < b->creationOrder();
 }
 
-bool IsNested(const Canvas& canvas) {
-    const SceneObject* parent = canvas.sceneObject().parent();
-    return parent && parent->GetComponentInParent<Canvas>();
+uint64_t IdentityOf(const Object& o) {
+    return uint64_t(o.slotIndex()) << 32 | o.slotGeneration();
 }
 
 }  // namespace
@@ -57,6 +56,7 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
     auto cast = [&] {
         return dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
                : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
+               : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
                                                         : Role::Other;
     };
     // Every component of one registered type has the same role; an unregistered type is cast each time.
@@ -68,35 +68,80 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
 
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
-    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(graphics_.size()), 0};
+    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0};
+    std::vector<uint64_t>& identity = tree.identity;
+    identity.push_back(IdentityOf(object));
+    const size_t components = identity.size();
+    identity.push_back(0);
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
+        identity.push_back(IdentityOf(*c));
         // The role was found by a cast of this very type, so the static casts are sound.
         const Role role = RoleOf(*c);
         if (role == Role::Graphic) {
-            graphics_.push_back(static_cast<Graphic*>(c.get()));
+            tree.graphics.push_back(static_cast<Graphic*>(c.get()));
             ++node.graphicCount;
         } else if (role == Role::Rect && !node.rect) {
             node.rect = static_cast<RectTransform*>(c.get());
+            node.rect->JoinLayout(*tree.canvas);
         }
     }
+    identity[components] = identity.size() - components - 1;
+    const size_t children = identity.size();
+    identity.push_back(0);
     tree.nodes.push_back(node);
     for (const auto& child : object.children())
-        if (!child->destroyed()) ReadTree(tree, *child, index);
+        if (!child->destroyed()) {
+            ++tree.identity[children];
+            ReadTree(tree, *child, index);
+        }
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
+}
+
+bool UiSystem::Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at) {
+    const size_t size = identity.size();
+    if (at + 2 > size || identity[at++] != IdentityOf(object)) return false;
+    uint64_t left = identity[at++];
+    for (const auto& c : object.components()) {
+        if (c->destroyPending()) continue;
+        if (left-- == 0 || at >= size || identity[at++] != IdentityOf(*c)) return false;
+    }
+    if (left != 0 || at >= size) return false;
+    left = identity[at++];
+    for (const auto& child : object.children()) {
+        if (child->destroyed()) continue;
+        if (left-- == 0 || !Unchanged(*child, identity, at)) return false;
+    }
+    return left == 0;
+}
+
+bool UiSystem::IsNested(const Canvas& canvas) {
+    for (const SceneObject* o = canvas.sceneObject().parent(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (!c->destroyPending() && RoleOf(*c) == Role::Canvas) return true;
+    return false;
 }
 
 bool UiSystem::Refresh() {
     if (!canvasesChanged_ && readVersion_ == engine_.hierarchyVersion()) return false;
     canvasesChanged_ = false;
     readVersion_ = engine_.hierarchyVersion();
+    std::swap(trees_, previous_);
     trees_.clear();
-    graphics_.clear();
     for (Canvas* c : canvases_) {
         if (IsNested(*c)) continue;
-        Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}});
+        const auto kept =
+            std::find_if(previous_.begin(), previous_.end(), [&](const Tree& t) { return t.canvas == c; });
+        size_t at = 0;
+        if (kept != previous_.end() && Unchanged(c->sceneObject(), kept->identity, at) &&
+            at == kept->identity.size()) {
+            trees_.push_back(std::move(*kept));
+            continue;
+        }
+        Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}, {}, {}, {}});
         ReadTree(tree, c->sceneObject(), -1);
     }
+    previous_.clear();
     SortCanvases();
     return true;
 }
@@ -131,9 +176,28 @@ void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
             rects_[i] = node.rect ? node.rect->rect() : node.parent < 0 ? Rect{{0, 0}, screen} : Rect{};
         }
         for (uint32_t g = 0; g < node.graphicCount; ++g)
-            if (Graphic* graphic = graphics_[node.firstGraphic + g]; graphic->isActiveAndEnabled()) visit(*graphic);
+            if (Graphic* graphic = tree.graphics[node.firstGraphic + g]; graphic->isActiveAndEnabled())
+                visit(*graphic);
         ++i;
     }
+}
+
+UiSystem::LaidOutFor UiSystem::Wanted(const Tree& tree) const {
+    const glm::vec2 screen = engine_.input().screenSize();
+    const bool covers = tree.canvas->coversScreen();
+    return {screen, covers && tree.scaler ? tree.scaler->ScaleFactor(screen) : 1, covers};
+}
+
+template <class Visit>
+void UiSystem::WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit) {
+    const LaidOutFor wanted = Wanted(tree);
+    const bool stale = tree.canvas->layoutStale() || tree.laidOut != wanted;
+    if (!stale && !visitAny) return;
+    WalkCanvas(tree, stale, visit);
+    if (!stale) return;
+    // After the walk: the layout's own moves of the canvas's Transform tell the canvas too.
+    tree.canvas->LayoutDone();
+    tree.laidOut = wanted;
 }
 
 Rect UiSystem::LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen) {
@@ -157,6 +221,7 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
         const auto found = std::find_if(tree.nodes.begin(), tree.nodes.end(),
                                         [&](const Node& n) { return n.object == &object; });
         if (found == tree.nodes.end()) continue;
+        if (!tree.canvas->layoutStale() && tree.laidOut == Wanted(tree)) return;
         chain_.clear();
         for (auto i = static_cast<int32_t>(found - tree.nodes.begin()); i >= 0;
              i = tree.nodes[size_t(i)].parent)
@@ -172,14 +237,14 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
 void UiSystem::UpdateLayout() {
     OrderCanvases();
     auto nothing = [](Graphic&) {};
-    for (const Tree& tree : trees_) WalkCanvas(tree, true, nothing);
+    for (Tree& tree : trees_) WalkCanvasLayingOutIfStale(tree, false, nothing);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
     list.Clear();
     OrderCanvases();
     UiGeometry geometry(list, resources_);
-    for (const Tree& tree : trees_) {
+    for (Tree& tree : trees_) {
         Canvas* canvas = tree.canvas;
         int32_t space = kScreenSpace;
         glm::mat4 toCanvas{1};
@@ -193,7 +258,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
             geometry.SetPlacement(space == kScreenSpace ? world : toCanvas * world, space);
             engine_.Guard(g, "BuildGeometry", [&] { g.BuildGeometry(geometry); });
         };
-        WalkCanvas(tree, true, draw);
+        WalkCanvasLayingOutIfStale(tree, true, draw);
     }
 }
 

@@ -21,12 +21,13 @@ class SceneObject;
 class Transform;
 struct TypeInfo;
 
-// The screen interface of one engine: its enabled canvases, their layout (every frame right after input,
-// and again when the draw list is built), their draw list and hit tests. Install with AddScreenInterface
+// The screen interface of one engine: its enabled canvases, their layout (right after input, and again when
+// the draw list is built, of the canvases whose layout went stale since), their draw list and hit tests. Install with AddScreenInterface
 // before scenes start, so canvases find it when they are enabled.
 //
-// Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics) and read
-// again only after the engine's hierarchy changed, so steady frames neither search components nor cast.
+// Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics), so steady
+// frames neither search components nor cast. After the engine's hierarchy changed, a tree whose objects and
+// components are all still the same ones is kept, laid out as it was; only the others are read again.
 class UiSystem : public System {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
@@ -61,21 +62,41 @@ private:
         uint32_t end;         // one past this node's last descendant
         uint32_t firstGraphic, graphicCount;
     };
+    // What a tree was last laid out for; a tree read anew has not been laid out.
+    struct LaidOutFor {
+        glm::vec2 screen{-1};
+        float scale = 0;
+        bool coversScreen = false;
+        bool operator==(const LaidOutFor&) const = default;
+    };
     struct Tree {
         Canvas* canvas;
         const CanvasScaler* scaler;
         std::vector<Node> nodes;
+        std::vector<Graphic*> graphics;  // by Node::firstGraphic
+        // What ReadTree read, in its order: each object's identity (unique among live and past objects),
+        // its count of live components and their identities, its count of children, then theirs.
+        std::vector<uint64_t> identity;
+        LaidOutFor laidOut{};
     };
 
-    enum class Role : uint8_t { Other, Graphic, Rect };
+    enum class Role : uint8_t { Other, Graphic, Rect, Canvas };
     // What a component is to the layout, cast once per registered type rather than once per read.
     Role RoleOf(const Component& component);
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
     void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
+    // Whether the tree below `object` is still what `identity` recorded from `at` on; moves `at` past it.
+    static bool Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at);
+    bool IsNested(const Canvas& canvas);
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
+    // Lays out a tree whose canvas was told its layout went stale, or whose screen, scale or mode changed,
+    // visiting its graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`).
+    template <class Visit>
+    void WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit);
+    LaidOutFor Wanted(const Tree& tree) const;
     // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
     Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);
     // Reads the trees again if needed and sorts them by the canvases' current sort orders.
@@ -87,7 +108,7 @@ private:
     std::vector<Canvas*> canvases_;  // enabled, in the order they were enabled
     std::vector<Button*> buttons_;
     std::vector<Tree> trees_;        // root canvases in draw order
-    std::vector<Graphic*> graphics_; // every tree's graphics, by Node::firstGraphic
+    std::vector<Tree> previous_;     // the trees before a refresh, to keep those that did not change
     std::vector<Rect> rects_;        // per node of the tree being walked
     std::vector<uint32_t> chain_;    // node indices from an object up to its canvas, for LayoutTowards
     uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at

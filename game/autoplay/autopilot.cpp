@@ -93,8 +93,6 @@ void Autopilot::Click(engine::Engine& engine, glm::vec2 at, int waitFrames) {
 }
 
 bool Autopilot::Press(engine::Engine& engine, std::string_view button) {
-    // The cheap look first; the engine's own lookup, which also lays the screen out, only for the press.
-    if (!buttons_.Shown(engine, button)) return false;
     const auto spot = engine::FindButton(engine, button);
     if (!spot) return false;
     Click(engine, spot->centre, kReadFrames);

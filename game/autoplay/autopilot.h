@@ -14,7 +14,6 @@
 #include "engine/core/system.h"
 #include "engine/nav/nav_mesh.h"
 #include "game/autoplay/plans.h"
-#include "game/autoplay/screen_buttons.h"
 
 namespace Client {
 namespace Characters {
@@ -124,7 +123,6 @@ private:
     uint64_t busyUntil_ = 0;  // frames spent reading a screen or finishing a gesture
     size_t sceneLoads_ = 0;   // which scene load the level state belongs to
     int32_t lookedAtMoney_ = -1;
-    ScreenButtons buttons_;
     InLevel level_;
 };
 

@@ -10,7 +10,7 @@ void Span::OnEnable() {
 }
 
 void Span::PlaceMarker(float f) {
-    _marker->SetAnchoredPosition({f * _root->sizeDelta.x, 0});
+    _marker->SetAnchoredPosition({f * _root->sizeDelta().x, 0});
 }
 
 void Span::Reset() {

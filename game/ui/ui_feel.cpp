@@ -1,6 +1,7 @@
 #include "game/ui/ui_feel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -9,7 +10,6 @@
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_image.h"
 #include "framework/links/scene_link_registrator.h"
 
 namespace Client::Ui {
@@ -70,28 +70,26 @@ void UiFlash::SetAlpha(float alpha) {
 }
 
 void UiConfetti::OnEnable() {
-    Clear();
+    pieces_.clear();
     age_ = 0;
-    auto* area = sceneObject().GetComponent<engine::RectTransform>();
-    if (!area || _count <= 0 || _colors.empty()) return;
+    if (!rectTransform() || _count <= 0 || _colors.empty()) return;
     engine::Random random(_seed);
+    pieces_.reserve(size_t(_count));
     for (int32_t i = 0; i < _count; ++i) {
-        engine::SceneObject& piece = sceneObject().AddChild("Piece");
-        auto& rect = piece.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {random.Value(), 0};
-        rect.anchoredPosition = {0, -_size.y};
-        rect.sizeDelta = _size * random.Range(0.7f, 1.2f);
-        auto& image = piece.AddComponent<engine::UiImage>();
-        image.raycastTarget = false;
-        image.color = _colors[size_t(random.Range(0, int(_colors.size())))];
+        Piece piece{};
+        piece.across = random.Value();
+        piece.offset = {0, -_size.y};
+        piece.size = _size * random.Range(0.7f, 1.2f);
+        piece.color = _colors[size_t(random.Range(0, int(_colors.size())))];
         // Up and a little sideways, fast enough to reach the upper screen.
-        const glm::vec2 velocity{random.Range(-0.2f, 0.2f) * _speed, random.Range(0.7f, 1.1f) * _speed};
-        pieces_.push_back({&piece, &rect, velocity, random.Range(-540.f, 540.f)});
+        piece.velocity = {random.Range(-0.2f, 0.2f) * _speed, random.Range(0.7f, 1.1f) * _speed};
+        piece.spin = random.Range(-540.f, 540.f);
+        pieces_.push_back(piece);
     }
 }
 
 void UiConfetti::OnDisable() {
-    Clear();
+    pieces_.clear();
 }
 
 void UiConfetti::Update() {
@@ -99,28 +97,40 @@ void UiConfetti::Update() {
     const float dt = engine().time().deltaTime;
     age_ += dt;
     if (age_ >= _lifetime) {
-        Clear();
+        pieces_.clear();
         return;
     }
+    const float drag = 1 - std::min(1.f, 0.6f * dt);  // air drag: paper drifts rather than drops
     for (Piece& p : pieces_) {
-        engine::SceneObject* object = p.object.get();
-        if (!object) continue;
         p.velocity.y -= _gravity * dt;
-        p.velocity *= 1 - std::min(1.f, 0.6f * dt);  // air drag: paper drifts rather than drops
-        p.rect->anchoredPosition += p.velocity * dt;
-        object->transform().SetLocalRotation(object->transform().localRotation() *
-                                             glm::angleAxis(glm::radians(p.spin * dt), glm::vec3(0, 0, 1)));
+        p.velocity *= drag;
+        p.offset += p.velocity * dt;
+        p.angle += p.spin * dt;
     }
 }
 
-void UiConfetti::Clear() {
-    for (Piece& p : pieces_)
-        if (engine::SceneObject* object = p.object.get()) engine().Destroy(*object);
-    pieces_.clear();
+void UiConfetti::BuildGeometry(engine::UiGeometry& geometry) {
+    const engine::RectTransform* area = rectTransform();
+    if (!area || pieces_.empty()) return;
+    const engine::Rect r = area->rect();
+    const glm::vec4 tint = drawColor();
+    constexpr std::array<glm::vec2, 4> kCorners{{{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}};
+    constexpr std::array<glm::vec2, 4> kUvs{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
+    std::array<glm::vec2, 4> corners;
+    for (const Piece& p : pieces_) {
+        const glm::vec2 centre = glm::vec2(r.min.x + p.across * r.size.x, r.min.y) + p.offset;
+        const float radians = glm::radians(p.angle);
+        const float c = std::cos(radians), s = std::sin(radians);
+        for (size_t i = 0; i < 4; ++i) {
+            const glm::vec2 k = kCorners[i] * p.size;
+            corners[i] = centre + glm::vec2(c * k.x - s * k.y, s * k.x + c * k.y);
+        }
+        geometry.AddPolygon(nullptr, corners, kUvs, p.color.rgba() * tint);
+    }
 }
 
 }  // namespace Client::Ui
 
 KESTRUM_REGISTER(Client::Ui::UiPunch, engine::Component, "UiPunch")
 KESTRUM_REGISTER(Client::Ui::UiFlash, engine::Component, "UiFlash")
-KESTRUM_REGISTER(Client::Ui::UiConfetti, engine::Component, "UiConfetti")
+KESTRUM_REGISTER(Client::Ui::UiConfetti, engine::Graphic, "UiConfetti")

@@ -57,9 +57,10 @@ private:
     engine::RoutineHandle running_;
 };
 
-// Confetti over a screen: while enabled, `_count` paper pieces burst up from the bottom edge, tumble and fall
-// for `_lifetime` seconds. Drawn with the screen, so no overlay dims it. `_count` 0 keeps the screen still.
-class UiConfetti final : public engine::Component {
+// Confetti over a screen: while enabled, `_count` paper pieces burst up from the bottom edge of its rectangle,
+// tumble and fall for `_lifetime` seconds. It draws the pieces itself, one element rather than an object per
+// piece, with the screen, so no overlay dims it. `_count` 0 keeps the screen still.
+class UiConfetti final : public engine::Graphic {
 public:
     int32_t _count = 70;
     float _lifetime = 2.6f;
@@ -68,6 +69,8 @@ public:
     glm::vec2 _size{22, 34};
     std::vector<engine::Color> _colors{{1, 0.82f, 0.25f, 1}, {1, 0.37f, 0.64f, 1}, {0.35f, 0.8f, 1, 1}, {0.5f, 0.9f, 0.4f, 1}};
     uint32_t _seed = 7;  // the pattern is the same every time, apart from the game's random numbers
+
+    UiConfetti() { raycastTarget = false; }
 
     static void Reflect(engine::FieldList<UiConfetti>& f) {
         f.Add("_count", &UiConfetti::_count)
@@ -79,20 +82,23 @@ public:
             .Add("_seed", &UiConfetti::_seed);
     }
 
+    struct Piece {
+        float across;      // where on the bottom edge it started, as a fraction of the width
+        glm::vec2 offset;  // of its centre from that point, canvas units
+        glm::vec2 size;
+        glm::vec2 velocity;
+        float spin;   // degrees a second
+        float angle;  // degrees
+        engine::Color color;
+    };
+    const std::vector<Piece>& pieces() const { return pieces_; }
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    size_t pieceCount() const { return pieces_.size(); }
+    void BuildGeometry(engine::UiGeometry& geometry) override;
 
 private:
-    struct Piece {
-        engine::Ref<engine::SceneObject> object;
-        engine::RectTransform* rect;  // the object's own, alive as long as the object is
-        glm::vec2 velocity;
-        float spin;  // degrees a second
-    };
-    void Clear();
-
     std::vector<Piece> pieces_;
     float age_ = 0;
 };

@@ -31,7 +31,7 @@ void UiSkinsPopup::Start() {
         if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
             const int columns = std::max(1, _columns);
             const glm::vec2 cell(static_cast<float>(i % columns), static_cast<float>(i / columns));
-            rect->SetAnchoredPosition(rect->anchoredPosition + cell * _cellStep);
+            rect->SetAnchoredPosition(rect->anchoredPosition() + cell * _cellStep);
         }
         const engine::Ref<UiSkinsPopupSlot> view(copy.GetComponent<UiSkinsPopupSlot>());
         view->openState_Button().onClick().AddListener([this, view] { SlotOnOpenClick(*view); });

@@ -65,14 +65,15 @@ TEST_F(ParticleMotion, SizeAndColourBlendOverLife) {
     Start();
     effect->Play();
     Frames(1);
-    EXPECT_EQ(effect->particles().at(0).size, 2);
-    EXPECT_EQ(effect->particles().at(0).color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(effect->SizeOf(effect->particles().at(0)), 2);
+    EXPECT_EQ(effect->ColorOf(effect->particles().at(0)), (engine::Color{1, 0, 0, 1}));
     Frames(15);  // a quarter of its life
     const engine::Particle& p = effect->particles().at(0);
-    EXPECT_NEAR(p.size, 1.5f, 1e-4f);
-    EXPECT_NEAR(p.color.r, 0.75f, 1e-4f);
-    EXPECT_NEAR(p.color.b, 0.25f, 1e-4f);
-    EXPECT_NEAR(p.color.a, 0.75f, 1e-4f);
+    EXPECT_NEAR(effect->SizeOf(p), 1.5f, 1e-4f);
+    const engine::Color color = effect->ColorOf(p);
+    EXPECT_NEAR(color.r, 0.75f, 1e-4f);
+    EXPECT_NEAR(color.b, 0.25f, 1e-4f);
+    EXPECT_NEAR(color.a, 0.75f, 1e-4f);
 }
 
 TEST_F(ParticleMotion, TheSameSeedGivesTheSameParticles) {

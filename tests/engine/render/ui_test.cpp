@@ -97,11 +97,11 @@ TEST_F(Interface, TheScreenInterfacesWorldCanvasesAreDrawnInTheWorldNotOverTheSc
     auto& canvasObject = scene->CreateObject("WorldCanvas");
     canvasObject.transform().SetLocalScale(glm::vec3(0.01f));  // 100 canvas units per world unit
     canvasObject.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::World;
-    canvasObject.AddComponent<engine::RectTransform>().sizeDelta = {100, 100};
+    canvasObject.AddComponent<engine::RectTransform>().SetSizeDelta({100, 100});
     auto& panel = canvasObject.AddChild("Panel");
     auto& rect = panel.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
     panel.AddComponent<engine::UiImage>().color = {0, 0, 1, 1};
     Frame();
     // A unit square around the world origin; were it drawn as screen pixels it would sit in the bottom left.

@@ -51,7 +51,7 @@ TEST(UiContent, ComponentsLoadTheirAuthoredFields) {
     EXPECT_EQ(As<engine::Canvas>(canvas).renderMode, engine::CanvasRenderMode::World);
     const auto rect =
         Load("RectTransform", R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 200]})");
-    EXPECT_EQ(As<engine::RectTransform>(rect).anchorMin, glm::vec2(0, 1));
+    EXPECT_EQ(As<engine::RectTransform>(rect).anchorMin(), glm::vec2(0, 1));
     const auto button =
         Load("Button", R"({"interactable": false, "clickMessages": [{"message": "OnClick"}]})");
     EXPECT_FALSE(As<engine::Button>(button).interactable());

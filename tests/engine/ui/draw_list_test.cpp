@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "engine/ui/button.h"
 #include "ui_fixture.h"
@@ -67,7 +68,7 @@ TEST_F(DrawList, WorldCanvasComesFirstInItsOwnSpace) {
     auto& screen = NewCanvas("Screen");
     AddImage(screen, "Overlay", {});
     auto& world = Scene().CreateObject("World");
-    world.AddComponent<engine::RectTransform>().sizeDelta = {4, 2};
+    world.AddComponent<engine::RectTransform>().SetSizeDelta({4, 2});
     world.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::World;
     world.transform().SetPosition({5, 1, 3});
     world.transform().SetLocalScale(glm::vec3(0.01f));
@@ -110,6 +111,40 @@ TEST_F(DrawList, FillAndPressedTintShapeTheQuad) {
     image.SetFillAmount(0);
     ui.BuildDrawList(list);
     EXPECT_TRUE(list.commands.empty());
+}
+
+// After a hierarchy change, trees that look the same may be kept as read: every change to the objects or
+// components of one must still show in the next list, whatever changed in the others.
+TEST_F(DrawList, EveryChangeToTheTreesShowsInTheNextList) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& other = NewCanvas("Other", 1);
+    auto& box = AddElement(canvas, "Box", {.size = {10, 10}});
+    engine::SceneObject* inner = nullptr;
+    Start();
+    Frame();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        size_t quads;
+    };
+    const Step steps[] = {
+        {"an image joins the box", [&] { box.AddComponent<engine::UiImage>(); }, 1},
+        {"another canvas gains an image", [&] { AddImage(other, "Far", {}); }, 2},
+        {"the box's image goes", [&] { engine.Destroy(*box.GetComponent<engine::UiImage>()); }, 1},
+        {"a new image takes its place", [&] { box.AddComponent<engine::UiImage>(); }, 2},
+        {"an element joins under the box", [&] { inner = &AddImage(box, "Inner", {}); }, 3},
+        {"it moves to the other canvas", [&] { inner->transform().SetParent(&other.transform()); }, 3},
+        {"the other canvas goes under the box",
+         [&] { other.transform().SetParent(&box.transform()); }, 3},
+        {"the box goes with all below it", [&] { engine.Destroy(box); }, 0},
+    };
+    UiDrawList list;
+    for (const Step& step : steps) {
+        step.change();
+        Frame();
+        ui.BuildDrawList(list);
+        EXPECT_EQ(list.vertices.size(), step.quads * 4) << step.what;
+    }
 }
 
 TEST_F(DrawList, TransparentRaycastAreaDrawsNothing) {

@@ -70,7 +70,7 @@ TEST_P(StickDirection, IsTheOffsetOverTheRadiusClampedToLengthOne) {
     EXPECT_NEAR(stick->direction().y, GetParam().direction.y, 1e-5f);
     EXPECT_LE(glm::length(stick->direction()), 1 + 1e-6f);
     // The handle shows the direction within the radius, in canvas units.
-    EXPECT_EQ(stick->handle->anchoredPosition, stick->direction() * stick->radius);
+    EXPECT_EQ(stick->handle->anchoredPosition(), stick->direction() * stick->radius);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StickDirection,

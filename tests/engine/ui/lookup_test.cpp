@@ -78,7 +78,7 @@ TEST_F(Lookup, TheCentreReadsChangesMadeEarlierInTheSameFrame) {
     Start();
     Frame();
     ASSERT_EQ(engine::FindButton(engine, "Next")->centre, glm::vec2(740 - 50, 1060 - 25));
-    panel.GetComponent<engine::RectTransform>()->sizeDelta = {600, 300};  // no frame in between
+    panel.GetComponent<engine::RectTransform>()->SetSizeDelta({600, 300});  // no frame in between
     EXPECT_EQ(engine::FindButton(engine, "Next")->centre, glm::vec2(840 - 50, 1110 - 25));
 }
 

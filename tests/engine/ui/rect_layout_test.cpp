@@ -117,10 +117,10 @@ TEST_F(Layout, TheLastOfTransformMoveAndAnchoredPositionWins) {
 
     object.transform().SetPosition({300, 400, 5});  // code moved it: the layout keeps it
     ui.UpdateLayout();
-    EXPECT_EQ(rt.anchoredPosition, glm::vec2(300, 400));
+    EXPECT_EQ(rt.anchoredPosition(), glm::vec2(300, 400));
     EXPECT_EQ(object.transform().position(), glm::vec3(300, 400, 5));
 
-    rt.anchoredPosition = {20, 30};
+    rt.SetAnchoredPosition({20, 30});
     ui.UpdateLayout();
     EXPECT_EQ(object.transform().position(), glm::vec3(20, 30, 5));
 }
@@ -140,7 +140,7 @@ TEST_F(Layout, SetAnchoredPositionMovesTheElementAtOnceAndTheLayoutKeepsIt) {
     marker.SetAnchoredPosition({250, 0});
     EXPECT_EQ(marker.transform().position(), glm::vec3(350, 220, 0)) << "moved before any layout pass";
     ui.UpdateLayout();
-    EXPECT_EQ(marker.anchoredPosition, glm::vec2(250, 0));
+    EXPECT_EQ(marker.anchoredPosition(), glm::vec2(250, 0));
     EXPECT_EQ(marker.transform().position(), glm::vec3(350, 220, 0));
 }
 
@@ -162,7 +162,7 @@ TEST_F(Layout, ElementPlacedBeforeItsFirstLayoutKeepsItsPlace) {
     ui.UpdateLayout();
     EXPECT_EQ(authored.transform().position(), glm::vec3(10, 10, 0));
     EXPECT_EQ(copy.transform().position(), glm::vec3(700, 800, 0));
-    EXPECT_EQ(copy.GetComponent<RectTransform>()->anchoredPosition, glm::vec2(700, 800));
+    EXPECT_EQ(copy.GetComponent<RectTransform>()->anchoredPosition(), glm::vec2(700, 800));
 }
 
 TEST_F(Layout, AnchoredPositionHoldsWhenTheScreenChanges) {
@@ -174,6 +174,31 @@ TEST_F(Layout, AnchoredPositionHoldsWhenTheScreenChanges) {
     engine.input().SetScreenSize({1920, 1080});
     ui.UpdateLayout();
     EXPECT_TRUE(NearRect(rt, {1810, 970}, {1910, 1070}));
+}
+
+TEST_F(Layout, ASettledCanvasIsLaidOutAgainOnlyOnceSomethingInItChanged) {
+    auto& canvas = NewCanvas("Canvas");
+    auto& panel = AddElement(canvas, "Panel", {.size = {400, 200}});
+    auto& world = NewCanvas("Label");
+    world.GetComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::World;
+    AddElement(world, "Text", {});
+    Start();
+    Frame();
+    const engine::Canvas& screen = *canvas.GetComponent<engine::Canvas>();
+    const engine::Canvas& label = *world.GetComponent<engine::Canvas>();
+    EXPECT_FALSE(screen.layoutStale()) << "the layout's own moves do not count";
+    EXPECT_FALSE(label.layoutStale());
+
+    panel.GetComponent<RectTransform>()->SetAnchoredPosition({5, 0});  // placed at once: nothing left to do
+    world.transform().SetLocalPosition({1, 2, 3});  // a world canvas's own place is not the layout's
+    EXPECT_FALSE(screen.layoutStale());
+    EXPECT_FALSE(label.layoutStale());
+
+    panel.transform().SetLocalPosition({0, 50, 0});
+    EXPECT_TRUE(screen.layoutStale());
+    Frame();
+    EXPECT_FALSE(screen.layoutStale());
+    EXPECT_EQ(panel.GetComponent<RectTransform>()->anchoredPosition(), glm::vec2(0, 50));
 }
 
 // A settled interface must still follow whatever changes after it settled.
@@ -202,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AfterSettling,
     testing::Values(LaterChange{"ParentResized",
                                 [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
-                                    panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
+                                    panel.GetComponent<RectTransform>()->SetSizeDelta({600, 200});
                                 },
                                 {250, 870},
                                 {830, 1050}},
@@ -210,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "ParentResizedWhileTheChildWasHidden",
                         [](engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child) {
                             child.SetActive(false);
-                            panel.GetComponent<RectTransform>()->sizeDelta = {600, 200};
+                            panel.GetComponent<RectTransform>()->SetSizeDelta({600, 200});
                             e.Step(1.f / 60);
                             child.SetActive(true);
                         },
@@ -227,7 +252,36 @@ INSTANTIATE_TEST_SUITE_P(
                                     e.input().SetScreenSize({1920, 1080});
                                 },
                                 {770, 450},
-                                {1150, 630}}),
+                                {1150, 630}},
+                    LaterChange{"ScreenTurnedWhileTheCanvasWasHidden",
+                                [](engine::Engine& e, engine::SceneObject& panel, engine::SceneObject&) {
+                                    engine::SceneObject& canvas = *panel.parent();
+                                    canvas.SetActive(false);
+                                    e.Step(1.f / 60);
+                                    e.input().SetScreenSize({1920, 1080});
+                                    e.Step(1.f / 60);
+                                    canvas.SetActive(true);
+                                },
+                                {770, 450},
+                                {1150, 630}},
+                    LaterChange{"ChildTweened",
+                                [](engine::Engine&, engine::SceneObject&, engine::SceneObject& child) {
+                                    child.transform().SetLocalPosition({50, 0, 0});
+                                },
+                                {400, 870},
+                                {780, 1050}},
+                    LaterChange{"ParentPivotChanged",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject&) {
+                                    panel.GetComponent<RectTransform>()->SetPivot({0, 0});
+                                },
+                                {550, 970},
+                                {930, 1150}},
+                    LaterChange{"ChildMovedUnderAnotherParent",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject& child) {
+                                    child.transform().SetParent(&panel.parent()->transform(), false);
+                                },
+                                {10, 10},
+                                {1070, 1910}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

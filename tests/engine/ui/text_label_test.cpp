@@ -71,7 +71,7 @@ TEST_F(Text, LayoutIsKeptUntilTextSizeOrRectangleChanges) {
         {"alignment", [&] { label->alignment = TextAlignment::Left; }},
         {"rectangle",
          [&] {
-             object->GetComponent<engine::RectTransform>()->sizeDelta = {300, 200};
+             object->GetComponent<engine::RectTransform>()->SetSizeDelta({300, 200});
          }},
     };
     uint64_t expected = first;

@@ -34,11 +34,11 @@ protected:
                                            const Placement& p) {
         auto& object = parent.AddChild(name);
         auto& rt = object.AddComponent<engine::RectTransform>();
-        rt.anchorMin = p.anchorMin;
-        rt.anchorMax = p.anchorMax;
-        rt.pivot = p.pivot;
-        rt.anchoredPosition = p.position;
-        rt.sizeDelta = p.size;
+        rt.SetAnchorMin(p.anchorMin);
+        rt.SetAnchorMax(p.anchorMax);
+        rt.SetPivot(p.pivot);
+        rt.SetAnchoredPosition(p.position);
+        rt.SetSizeDelta(p.size);
         return object;
     }
     // An element with a raycast target image.

@@ -234,11 +234,11 @@ protected:
     static engine::RectTransform& Element(engine::SceneObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax,
                                           glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
         auto& rt = object.AddComponent<engine::RectTransform>();
-        rt.anchorMin = anchorMin;
-        rt.anchorMax = anchorMax;
-        rt.pivot = pivot;
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
+        rt.SetAnchorMin(anchorMin);
+        rt.SetAnchorMax(anchorMax);
+        rt.SetPivot(pivot);
+        rt.SetAnchoredPosition(position);
+        rt.SetSizeDelta(size);
         return rt;
     }
     void ShowAndLayOut() {
@@ -263,8 +263,8 @@ TEST_F(BarMeter, SlidesAlongTheBarWidthOnUnscaledTime) {
     std::vector<float> xs;
     for (int i = 0; i < 9; ++i) {
         Step(1, kQuarter);
-        xs.push_back(meter_->_marker->anchoredPosition.x);
-        EXPECT_EQ(meter_->_marker->anchoredPosition.y, 0);
+        xs.push_back(meter_->_marker->anchoredPosition().x);
+        EXPECT_EQ(meter_->_marker->anchoredPosition().y, 0);
     }
     EXPECT_EQ(xs, (std::vector<float>{100, 200, 300, 400, 300, 200, 100, 0, 100}));
     EXPECT_EQ(meter_->_marker->transform().position(), glm::vec3(200, 220, 0)) << "its world place follows";
@@ -285,8 +285,8 @@ TEST_F(BarMeter, ZoneEdgesLeftAndBottomAreInRightAndTopAreOut) {
         EXPECT_EQ(ZoneAt(c.at), c.zone) << "marker at " << c.at.x << ", " << c.at.y;
 
     // Overlapping zones: the later child wins; a parent without children yields 0.
-    meter_->_spansParent->sceneObject().Find("Fair")->GetComponent<engine::RectTransform>()->anchoredPosition = {
-        0, 0};
+    meter_->_spansParent->sceneObject().Find("Fair")->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+        {0, 0});
     Step(1, 0);
     EXPECT_EQ(ZoneAt({50, 20}), 3);
     meter_->_spansParent = meter_->_marker;
@@ -305,7 +305,7 @@ TEST_F(BarMeter, ATapInTheFirstFrameAfterPlayCompletesAndTheMeterHidesASecondLat
     Step(1, kQuarter);
     EXPECT_TRUE(meter_->isCompleted());
     EXPECT_FALSE(meter_->isPlayed());
-    EXPECT_EQ(meter_->_marker->anchoredPosition.x, 100);
+    EXPECT_EQ(meter_->_marker->anchoredPosition().x, 100);
     EXPECT_EQ(meter_->GetMarkerPositionId(), 2) << "the marker stands on the second zone's left edge";
     EXPECT_EQ(completions_, (std::vector<int32_t>{2}));
     Release();
@@ -321,7 +321,7 @@ TEST_F(BarMeter, ATapInTheFirstFrameAfterPlayCompletesAndTheMeterHidesASecondLat
     EXPECT_TRUE(meter_->isCompleted());
     meter_->Show();
     EXPECT_FALSE(meter_->isCompleted());
-    EXPECT_EQ(meter_->_marker->anchoredPosition, glm::vec2(0, 0));
+    EXPECT_EQ(meter_->_marker->anchoredPosition(), glm::vec2(0, 0));
 }
 
 }  // namespace

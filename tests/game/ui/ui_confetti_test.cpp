@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_resources.h"
 #include "game/ui/ui_feel.h"
 #include "tests/game/game_fixture.h"
 
@@ -24,32 +26,42 @@ protected:
     }
 };
 
+// The vertices the confetti adds to a draw list: four a piece.
+size_t DrawnVertices(UiConfetti& confetti) {
+    engine::UiDrawList list;
+    engine::UiResources resources;
+    engine::UiGeometry geometry(list, resources);
+    confetti.BuildGeometry(geometry);
+    return list.vertices.size();
+}
+
 TEST_F(Confetti, BurstsWhenTheScreenOpensFallsAndIsGoneAfterItsLifetime) {
     UiConfetti& confetti = Make(12);
     engine::SceneObject& screen = confetti.sceneObject();
     screen.SetActive(true);
-    ASSERT_EQ(confetti.pieceCount(), 12u);
-    engine::SceneObject& piece = *screen.children().front();
-    const float start = piece.GetComponent<engine::RectTransform>()->anchoredPosition.y;
+    ASSERT_EQ(confetti.pieces().size(), 12u);
+    EXPECT_EQ(DrawnVertices(confetti), 12u * 4);
+    const UiConfetti::Piece start = confetti.pieces().front();
     StepSeconds(0.3f);
-    EXPECT_GT(piece.GetComponent<engine::RectTransform>()->anchoredPosition.y, start + 100) << "thrown up";
+    const UiConfetti::Piece& moved = confetti.pieces().front();
+    EXPECT_GT(moved.offset.y, start.offset.y + 100) << "thrown up";
+    EXPECT_NE(moved.angle, start.angle) << "tumbling";
     StepSeconds(0.8f);
-    EXPECT_EQ(confetti.pieceCount(), 0u);
-    EXPECT_TRUE(screen.children().empty()) << "the pieces are destroyed";
+    EXPECT_TRUE(confetti.pieces().empty());
+    EXPECT_EQ(DrawnVertices(confetti), 0u) << "nothing is drawn after the lifetime";
 
     screen.SetActive(false);
     screen.SetActive(true);
-    EXPECT_EQ(confetti.pieceCount(), 12u) << "each opening bursts again";
+    EXPECT_EQ(confetti.pieces().size(), 12u) << "each opening bursts again";
     screen.SetActive(false);
-    Step();
-    EXPECT_TRUE(screen.children().empty()) << "closing the screen clears it";
+    EXPECT_TRUE(confetti.pieces().empty()) << "closing the screen clears it";
 }
 
 TEST_F(Confetti, NoPiecesKeepTheScreenStill) {
     UiConfetti& confetti = Make(0);
     confetti.sceneObject().SetActive(true);
-    EXPECT_EQ(confetti.pieceCount(), 0u);
-    EXPECT_TRUE(confetti.sceneObject().children().empty());
+    EXPECT_TRUE(confetti.pieces().empty());
+    EXPECT_EQ(DrawnVertices(confetti), 0u);
 }
 
 }  // namespace
