@@ -120,17 +120,21 @@ Object& ContentDatabase::ReadTemplate(const std::string& contentPath, const std:
 }
 
 std::unique_ptr<Scene> ContentDatabase::BuildScene(const std::string& name) {
-    const std::string path = ScenePath(name);
-    ContentFile found;
-    try {
-        found = ResolveContentPath(root_, path);
-    } catch (const ContentError& e) {
-        throw ContentError("no scene \"" + name + "\": " + e.what());
+    auto text = scenes_.find(name);
+    if (text == scenes_.end()) {
+        ContentFile found;
+        try {
+            found = ResolveContentPath(root_, ScenePath(name));
+        } catch (const ContentError& e) {
+            throw ContentError("no scene \"" + name + "\": " + e.what());
+        }
+        Json doc = ParseJsonText(ReadTextFile(found.file.string(), found.contentPath), found.contentPath);
+        text = scenes_.emplace(name, SceneText{found.contentPath, std::move(doc)}).first;
     }
+    const SceneText& source = text->second;
     return Transaction([&] {
-        const Json doc =
-            ParseJsonText(ReadTextFile(found.file.string(), found.contentPath), found.contentPath);
-        ContentReader reader(*this, found.contentPath);
+        const Json& doc = source.document;
+        ContentReader reader(*this, source.contentPath);
         if (!doc.is_object()) reader.Fail("a scene is an object {\"objects\": [...]}");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects") {

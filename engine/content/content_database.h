@@ -10,6 +10,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/data_asset.h"
 #include "engine/content/template.h"
+#include "engine/core/json.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 
@@ -47,7 +48,8 @@ public:
     }
     // Fails for a template that includes itself, directly or through others.
     Template& LoadTemplate(std::string_view contentPath);
-    // Builds (does not start) the scene of scenes/<name>.scene.json.
+    // Builds (does not start) the scene of scenes/<name>.scene.json. The file is read once: later builds of
+    // the same scene start from its parsed text.
     std::unique_ptr<Scene> BuildScene(const std::string& name);
     static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".scene.json"; }
 
@@ -76,6 +78,11 @@ private:
     // Each content path as asked for, to the entry it resolved to: a loaded entry is found again without
     // asking the file system. Entries dropped by a failed load are looked for, not trusted.
     std::map<std::string, std::string, std::less<>> resolved_;
+    struct SceneText {
+        std::string contentPath;
+        Json document;
+    };
+    std::unordered_map<std::string, SceneText> scenes_;  // by scene name
     std::vector<std::string> added_;    // entries added by the load in progress
     std::vector<std::string> loading_;  // content paths being read, outermost first
     int depth_ = 0;

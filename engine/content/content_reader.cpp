@@ -150,7 +150,7 @@ void ContentReader::ReadComponent(SceneObject& owner, const Json& j) {
     std::unique_ptr<Polymorphic> made = type->create();
     auto* component = dynamic_cast<Component*>(made.get());
     made.release();
-    owner.AddComponent(std::unique_ptr<Component>(component));
+    owner.AddComponent(std::unique_ptr<Component>(component), type);
     if (j.contains("enabled")) component->SetEnabled(ReadValue<bool>(j["enabled"], "enabled", *this));
     deferred_.push_back({places(), component, &j, true});
 }

@@ -1,5 +1,6 @@
 #include "engine/content/json_text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,7 +13,8 @@ namespace engine {
 namespace {
 
 // Builds the document from the parser's events (nlohmann's SAX interface). Tracking the open containers
-// gives every error its place, and a hashed set of keys per object keeps the duplicate check linear.
+// gives every error its place. A small object's keys are checked for a duplicate by looking through them;
+// a large one's go into a hashed set, which keeps the check linear.
 class DocumentBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -40,7 +42,16 @@ public:
     bool key(string_t& k) {
         Frame& frame = open_.back();
         frame.key = k;
-        if (!frame.keys.insert(k).second) throw JsonTextError(Pointer() + ": the key \"" + k + "\" is given twice");
+        const auto& members = Members(*frame.container);
+        bool repeated = false;
+        if (members.size() < kKeysLookedThrough) {
+            repeated = std::any_of(members.begin(), members.end(), [&](const auto& m) { return m.first == k; });
+        } else {
+            if (frame.keys.empty())
+                for (const auto& m : members) frame.keys.insert(m.first);
+            repeated = !frame.keys.insert(k).second;
+        }
+        if (repeated) throw JsonTextError(Pointer() + ": the key \"" + k + "\" is given twice");
         return true;
     }
 
@@ -55,11 +66,17 @@ public:
     }
 
 private:
+    static constexpr size_t kKeysLookedThrough = 16;
+
     struct Frame {
         Json* container;
         std::string key;                      // objects: the key of the value being read
-        std::unordered_set<std::string> keys;  // objects: every key so far
+        std::unordered_set<std::string> keys;  // large objects: every key so far
     };
+
+    static Json::object_t::Container& Members(Json& object) {
+        return static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    }
 
     Json* Put(Json value) {
         if (open_.empty()) {
@@ -72,7 +89,7 @@ private:
             return &container.back();
         }
         // The key is known to be new: append without the ordered map's linear search.
-        auto& members = static_cast<Json::object_t::Container&>(container.get_ref<Json::object_t&>());
+        auto& members = Members(container);
         members.emplace_back(open_.back().key, std::move(value));
         return &members.back().second;
     }
@@ -146,10 +163,17 @@ std::string ReadTextFile(const std::string& file, const std::string& origin, std
                            std::to_string(limit));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(origin + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in one go at the size the file has; whatever it holds past that (it grew meanwhile) follows.
+    std::string text(error ? 0 : static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
     if (in.bad()) throw ContentError(origin + ": cannot be read");
-    return text.str();
+    return text;
 }
 
 }  // namespace engine

@@ -15,6 +15,12 @@ bool ComesFirst(const Component* a, const Component* b) {
                                                           : a->creationOrder() < b->creationOrder();
 }
 
+// Batches mostly come in creation order already (a scene's components are met in it): those need no sort.
+void SortByCreation(std::vector<Component*>& components) {
+    if (!std::is_sorted(components.begin(), components.end(), ComesFirst))
+        std::stable_sort(components.begin(), components.end(), ComesFirst);
+}
+
 template <class F>
 void ForEachObject(SceneObject& root, F&& f) {
     f(root);
@@ -224,7 +230,7 @@ void Engine::CreateTree(SceneObject& root) {
 void Engine::Awaken(std::vector<Component*>& components) {
     for (Component* c : components)
         if (c->order_ == 0) c->order_ = nextOrder_++;
-    std::stable_sort(components.begin(), components.end(), ComesFirst);
+    SortByCreation(components);
     for (Component* c : components) {
         // An earlier callback of this batch may have deactivated or destroyed it.
         if (c->destroyPending_ || !c->owner_->activeInHierarchy()) continue;
@@ -316,7 +322,7 @@ void Engine::RunStarts() {
     while (!startQueue_.empty()) {
         batch.swap(startQueue_);
         startQueue_.clear();
-        std::stable_sort(batch.begin(), batch.end(), ComesFirst);
+        SortByCreation(batch);
         for (Component* c : batch) {
             c->queuedForStart_ = false;
             if (!c->live_ || c->started_) continue;
@@ -342,7 +348,8 @@ void Engine::MergeUpdateList() {
     if (pendingUpdate_.empty()) return;
     stepListStale_ = true;
     std::erase_if(pendingUpdate_, unlist);
-    std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
+    if (!std::is_sorted(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst))
+        std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
     const size_t middle = updateList_.size();
     updateList_.insert(updateList_.end(), pendingUpdate_.begin(), pendingUpdate_.end());
     std::inplace_merge(updateList_.begin(), updateList_.begin() + middle, updateList_.end(), ComesFirst);

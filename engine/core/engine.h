@@ -49,9 +49,7 @@ public:
     }
     template <class T>
     T* Find() const {
-        for (const auto& [type, service] : services_)
-            if (type == typeid(T)) return static_cast<T*>(service.get());
-        return nullptr;
+        return static_cast<T*>(FindIn(services_, typeid(T)));
     }
     template <class T>
     T& Get() const {
@@ -65,8 +63,7 @@ public:
     template <class T>
     T& Singleton() {
         static_assert(std::is_base_of_v<Polymorphic, T>);
-        for (const auto& [type, state] : singletons_)
-            if (type == typeid(T)) return static_cast<T&>(*state);
+        if (Polymorphic* state = FindIn(singletons_, typeid(T))) return static_cast<T&>(*state);
         return static_cast<T&>(*singletons_.emplace_back(typeid(T), std::make_unique<T>()).second);
     }
 
@@ -132,6 +129,16 @@ public:
     void DisableComponent(Component& c);
 
 private:
+    using TypedList = std::vector<std::pair<std::type_index, std::unique_ptr<Polymorphic>>>;
+    // Names are compared by address first: one type's name is one string in practice, while type_index
+    // equality compares the text of every other type's name passed on the way.
+    static Polymorphic* FindIn(const TypedList& list, const std::type_info& type) {
+        for (const auto& [t, object] : list)
+            if (t.name() == type.name()) return object.get();
+        for (const auto& [t, object] : list)
+            if (t == type) return object.get();
+        return nullptr;
+    }
     [[noreturn]] static void ThrowMissingService(const std::type_info& type);
     void AddService(std::type_index type, std::unique_ptr<Polymorphic> service);
     void Awaken(std::vector<Component*>& components);
@@ -154,9 +161,9 @@ private:
     Input input_;
     InputInjector injector_{*this};
     Scheduler scheduler_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Polymorphic>>> services_;
+    TypedList services_;
     std::vector<System*> systems_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Polymorphic>>> singletons_;
+    TypedList singletons_;
     std::unique_ptr<SceneSource> sceneSource_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;

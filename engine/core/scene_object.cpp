@@ -82,9 +82,14 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    const TypeInfo* type = TypeRegistry::Find(*component);
+    return AddComponent(std::move(component), type);
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
     Component& ref = *component;
     ref.owner_ = this;
-    ref.type_ = TypeRegistry::Find(ref);
+    ref.type_ = type;
     if (ref.type_) ref.priority_ = ref.type_->priority;
     components_.push_back(std::move(component));
     NoteHierarchyChange();

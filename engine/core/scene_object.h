@@ -58,6 +58,9 @@ public:
         return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component& AddComponent(std::unique_ptr<Component> component);
+    // The same for a component whose registered type the caller already holds (copies, content loads):
+    // `type` must be TypeRegistry::Find(*component).
+    Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo* type);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T>

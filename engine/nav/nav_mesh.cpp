@@ -126,17 +126,15 @@ std::vector<NavCarving::Tile> TilesOf(const dtNavMesh& mesh) {
     return tiles;
 }
 
-// Each tile goes back to its own place under its own ref.
-void PutTiles(dtNavMesh& mesh, const std::vector<NavCarving::Tile>& tiles) {
-    for (const NavCarving::Tile& tile : tiles) {
-        // The mesh owns and frees its copy.
-        const int size = static_cast<int>(tile.data.size());
-        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-        std::copy(tile.data.begin(), tile.data.end(), data);
-        if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, dtTileRef(tile.ref), nullptr))) {
-            dtFree(data);
-            log::Error("navigation: a stored tile does not fit the mesh");
-        }
+// The tile goes back to its own place under its own ref.
+void PutTile(dtNavMesh& mesh, const NavCarving::Tile& tile) {
+    // The mesh owns and frees its copy.
+    const int size = static_cast<int>(tile.data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    std::copy(tile.data.begin(), tile.data.end(), data);
+    if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, dtTileRef(tile.ref), nullptr))) {
+        dtFree(data);
+        log::Error("navigation: a stored tile does not fit the mesh");
     }
 }
 
@@ -341,7 +339,7 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
         }
     }
     if (!bake.tiles.empty()) {
-        PutTiles(*parts.navMesh, bake.tiles);
+        for (const NavCarving::Tile& tile : bake.tiles) PutTile(*parts.navMesh, tile);
         return mesh;
     }
     for (int ty = 0; ty < bake.tilesZ; ++ty)
@@ -350,7 +348,6 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
 }
 
 NavObstacleId NavMesh::Add(const NavObstacleFootprint& f) {
-    touched_ = true;
     return f.shape == NavObstacleShape::Box
                ? AddBox(f.center, f.halfExtents, f.yawRadians)
                : AddCylinder(f.center - glm::vec3(0, f.halfExtents.y, 0), f.halfExtents.x, 2 * f.halfExtents.y);
@@ -412,22 +409,21 @@ void NavMesh::Flush() {
         }
 }
 
-std::shared_ptr<const NavCarving> NavMesh::Snapshot(std::vector<NavObstacleFootprint> obstacles) const {
+std::shared_ptr<const NavCarving> NavMesh::Snapshot() const {
     auto carving = std::make_shared<NavCarving>();
-    carving->obstacles = std::move(obstacles);
     carving->tiles = TilesOf(*parts_->navMesh);
     return carving;
 }
 
-bool NavMesh::Restore(const NavCarving& carving, std::vector<NavObstacleId>& ids) {
-    if (touched_) return false;
+void NavMesh::BeginReplay() { parts_->compressor.keepTiles = true; }
+
+bool NavMesh::EndReplay(const NavCarving& after) {
     Parts& parts = *parts_;
-    ids.clear();
-    parts.compressor.keepTiles = true;
-    for (const NavObstacleFootprint& obstacle : carving.obstacles) ids.push_back(Add(obstacle));
+    const bool changed = queuedRequests_ > 0;
     Flush();
     parts.compressor.keepTiles = false;
-    // A tile the carving rebuilt has a new salt in its ref; one it left alone is the uncarved tile in place.
+    // The tile cache took the changes without rebuilding: a tile they rebuilt the first time came out with a
+    // new salt in its ref, one they left alone keeps its ref, and its data, in both meshes.
     dtNavMesh& mesh = *parts.navMesh;
     const dtNavMesh& current = mesh;
     std::vector<dtTileRef> kept;
@@ -435,18 +431,16 @@ bool NavMesh::Restore(const NavCarving& carving, std::vector<NavObstacleId>& ids
         const dtMeshTile* tile = current.getTile(t);
         if (!tile->header) continue;
         const dtTileRef ref = current.getTileRef(tile);
-        const bool same = std::any_of(carving.tiles.begin(), carving.tiles.end(),
+        const bool same = std::any_of(after.tiles.begin(), after.tiles.end(),
                                       [&](const NavCarving::Tile& c) { return c.ref == ref; });
         if (same)
             kept.push_back(ref);
         else
             mesh.removeTile(ref, nullptr, nullptr);
     }
-    std::vector<NavCarving::Tile> changed;
-    for (const NavCarving::Tile& tile : carving.tiles)
-        if (std::find(kept.begin(), kept.end(), dtTileRef(tile.ref)) == kept.end()) changed.push_back(tile);
-    PutTiles(mesh, changed);
-    return true;
+    for (const NavCarving::Tile& tile : after.tiles)
+        if (std::find(kept.begin(), kept.end(), dtTileRef(tile.ref)) == kept.end()) PutTile(mesh, tile);
+    return changed;
 }
 
 bool NavMesh::IsValid(NavPolygonId polygon) const {

@@ -20,7 +20,9 @@ struct NavBuildSettings {
     float agentMaxClimb = 0.4f;
     float maxSlopeDegrees = 45.0f;
     int tileCells = 32;
-    int maxObstacles = 1024;
+    // Every tile rebuild and every obstacle update walks the whole obstacle table, and each mesh clears one:
+    // room for ten times the obstacles of the busiest level, not more.
+    int maxObstacles = 256;
 
     bool operator==(const NavBuildSettings&) const = default;
 };
@@ -58,14 +60,13 @@ struct NavObstacleFootprint {
     bool operator==(const NavObstacleFootprint&) const = default;
 };
 
-// A mesh's finished tiles just after its first obstacles were carved, and those obstacles in the order
-// they were added: a mesh of the same bake carved by the same obstacles again is restored from it by a copy.
+// A mesh's finished tiles after some obstacle changes: a mesh of the same bake that goes through the same
+// changes again takes its tiles from here by a copy instead of rebuilding them.
 struct NavCarving {
     struct Tile {
         uint64_t ref;  // the tile's place and salt in the mesh
         std::vector<unsigned char> data;
     };
-    std::vector<NavObstacleFootprint> obstacles;
     std::vector<Tile> tiles;
 };
 
@@ -90,12 +91,14 @@ public:
     // Rebuilds every tile touched by obstacle changes; true when any tile changed.
     bool Update();
 
-    // The tiles as they stand, with the obstacles that carved them (call after Update).
-    std::shared_ptr<const NavCarving> Snapshot(std::vector<NavObstacleFootprint> obstacles) const;
-    // On a mesh of the carving's bake that no obstacle has touched yet: adds the carving's obstacles without
-    // rebuilding a tile, puts its tiles in place and gives the obstacles' ids in their order. False (nothing
-    // restored) when obstacles were added before.
-    bool Restore(const NavCarving& carving, std::vector<NavObstacleId>& ids);
+    // The tiles as they stand (call after Update).
+    std::shared_ptr<const NavCarving> Snapshot() const;
+    // Replays obstacle changes: the Add and Remove calls after BeginReplay register obstacles (with the ids
+    // they had then) without rebuilding a tile, and EndReplay puts the tiles of `after` in place of those the
+    // changes touched. Sound only when this mesh went through the same changes since it was made as the mesh
+    // that took `after`, up to its snapshot. EndReplay returns what Update would have.
+    void BeginReplay();
+    bool EndReplay(const NavCarving& after);
 
     // The nearest mesh point within `halfExtents` of `position`.
     bool FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, NavPoint& out) const;
@@ -121,7 +124,6 @@ private:
     std::unique_ptr<Parts> parts_;
     int queuedRequests_ = 0;
     int requestsPerFlush_ = 8;
-    bool touched_ = false;  // an obstacle was added
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/type_registry.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
 
@@ -18,11 +19,23 @@ void NavSystem::Build(Scene& scene) {
         sceneSettings_.agentHeight = anyAgent ? std::max(sceneSettings_.agentHeight, agent.height) : agent.height;
         anyAgent = true;
     };
-    for (const auto& root : scene.roots()) {
-        for (NavSurface* surface : root->GetComponentsInChildren<NavSurface>())
-            if (surface->enabled()) surface->AppendTo(geometry_);
-        for (NavAgent* agent : root->GetComponentsInChildren<NavAgent>(true)) shapeFor(*agent);
-    }
+    // One walk over the scene, surfaces on active objects and agents on any, each component known by its
+    // registered type: a scene of a thousand components is read without a cast.
+    const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
+    const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
+    auto visit = [&](const SceneObject& object, auto& self) -> void {
+        for (const auto& c : object.components()) {
+            const TypeInfo* type = c->typeInfo();
+            if (!type || c->destroyPending()) continue;
+            if (type->IsA(surfaceType)) {
+                if (object.activeInHierarchy() && c->enabled()) static_cast<NavSurface&>(*c).AppendTo(geometry_);
+            } else if (type->IsA(agentType)) {
+                shapeFor(static_cast<const NavAgent&>(*c));
+            }
+        }
+        for (const auto& child : object.children()) self(*child, self);
+    };
+    for (const auto& root : scene.roots()) visit(*root, visit);
     // Agents kept alive across scene loads walk the new scene too.
     for (const Ref<NavAgent>& agent : agents_)
         if (agent) shapeFor(*agent);
@@ -50,35 +63,8 @@ void NavSystem::MakeMesh() {
     }
     bakeIndex_ = static_cast<size_t>(found - baked_.begin());
     mesh_ = found->bake ? NavMesh::Create(*found->bake) : nullptr;
-    meshUncarved_ = true;
-}
-
-void NavSystem::CarveFirst() {
-    std::vector<PlacedObstacle*> carving;
-    std::vector<NavObstacleFootprint> footprints;
-    for (PlacedObstacle& entry : obstacles_)
-        if (const NavObstacle* owner = entry.owner.get()) {
-            Remeasure(entry, *owner);
-            entry.placed = true;
-            carving.push_back(&entry);
-            footprints.push_back(entry.footprint);
-        }
-    if (carving.empty()) return;
-    meshUncarved_ = false;
-    ++generation_;
-    auto& carvings = baked_[bakeIndex_].carvings;
-    const auto same = std::find_if(carvings.begin(), carvings.end(),
-                                   [&](const auto& c) { return c->obstacles == footprints; });
-    std::vector<NavObstacleId> ids;
-    if (same != carvings.end() && mesh_->Restore(**same, ids)) {
-        for (size_t i = 0; i < carving.size(); ++i) carving[i]->carved = ids[i];
-        std::rotate(same, same + 1, carvings.end());  // the most recently used go last
-        return;
-    }
-    for (PlacedObstacle* entry : carving) entry->carved = mesh_->Add(entry->footprint);
-    mesh_->Update();
-    if (carvings.size() >= kCarvingsKept) carvings.erase(carvings.begin());
-    carvings.push_back(mesh_->Snapshot(std::move(footprints)));
+    changes_.clear();
+    recording_ = true;
 }
 
 bool NavSystem::Remeasure(PlacedObstacle& entry, const NavObstacle& owner) {
@@ -101,22 +87,53 @@ void NavSystem::UpdateObstacles() {
         std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
         return;
     }
-    for (PlacedObstacle& entry : obstacles_)
-        if (entry.removed) mesh_->Remove(entry.carved);
+    step_.clear();
+    placing_.clear();
+    for (const PlacedObstacle& entry : obstacles_)
+        if (entry.removed) step_.push_back({.removed = entry.carved, .added = false, .footprint = {}});
     std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
-    if (meshUncarved_) {
-        CarveFirst();
-        return;
-    }
     for (PlacedObstacle& entry : obstacles_) {
         const NavObstacle* owner = entry.owner.get();
         if (!owner) continue;
         if (!Remeasure(entry, *owner) && entry.placed) continue;
-        mesh_->Remove(entry.carved);
-        entry.placed = true;
-        entry.carved = mesh_->Add(entry.footprint);
+        step_.push_back({.removed = entry.placed ? entry.carved : 0, .added = true, .footprint = entry.footprint});
+        placing_.push_back(&entry);
     }
-    if (mesh_->Update()) ++generation_;
+    if (!step_.empty()) Carve();
+}
+
+void NavSystem::Carve() {
+    const Carved* before = nullptr;
+    if (recording_) {
+        changes_.insert(changes_.end(), step_.begin(), step_.end());
+        changes_.push_back({});
+        recording_ = changes_.size() <= kChangesRecorded;
+        auto& carvings = baked_[bakeIndex_].carvings;
+        const auto same = std::find_if(carvings.begin(), carvings.end(),
+                                       [&](const Carved& c) { return c.changes == changes_; });
+        if (same != carvings.end()) {
+            std::rotate(same, same + 1, carvings.end());  // the most recently used go last
+            before = &carvings.back();
+        }
+    }
+    if (before) mesh_->BeginReplay();
+    size_t placed = 0;
+    for (const ObstacleChange& change : step_) {
+        mesh_->Remove(change.removed);
+        if (!change.added) continue;
+        PlacedObstacle& entry = *placing_[placed++];
+        entry.placed = true;
+        entry.carved = mesh_->Add(change.footprint);
+    }
+    const bool changed = before ? mesh_->EndReplay(*before->tiles) : mesh_->Update();
+    if (!changed) return;
+    ++generation_;
+    if (before) return;
+    ++carvings_;
+    if (!recording_) return;
+    auto& carvings = baked_[bakeIndex_].carvings;
+    if (carvings.size() >= kCarvingsKept) carvings.erase(carvings.begin());
+    carvings.push_back({changes_, mesh_->Snapshot()});
 }
 
 void NavSystem::Physics(Engine& engine) {

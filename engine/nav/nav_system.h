@@ -15,8 +15,9 @@ class NavAgent;
 // of every frame and walks the agents' paths. A scene gets a mesh only once something in it navigates: an
 // agent when the scene starts, or the first agent enabled later. Baked surfaces are kept by their geometry
 // and build settings, so a scene built again from the same surfaces reuses them and Recast runs once; with
-// each bake go the meshes as their scenes' obstacles first carved them, restored when the same obstacles
-// come again.
+// each bake go the tiles its meshes had after each update of their obstacles, keyed by every obstacle
+// change since the mesh was made, so a replayed level whose obstacles come and go as before gets its
+// carved tiles back without rebuilding one.
 class NavSystem : public System {
 public:
     explicit NavSystem(NavBuildSettings settings = {}) : settings_(settings) {}
@@ -34,6 +35,8 @@ public:
     NavMesh* mesh() const { return mesh_.get(); }
     // How many times Recast has baked surfaces (a cache miss) since the system was made.
     uint64_t bakes() const { return bakes_; }
+    // How many obstacle updates rebuilt tiles (not found among the carvings kept) since the system was made.
+    uint64_t carvings() const { return carvings_; }
     // Grows whenever the mesh is rebuilt or carved, which invalidates mesh points and paths.
     uint64_t generation() const { return generation_; }
     std::vector<DebugLine> DebugLines() const;
@@ -56,17 +59,31 @@ private:
         bool placed = false;
         bool removed = false;
     };
+    // One obstacle change as the mesh took it: an obstacle taken out (by its id), one put in, or both (a
+    // move); one with neither ends an update.
+    struct ObstacleChange {
+        NavObstacleId removed = 0;
+        bool added = false;
+        NavObstacleFootprint footprint;
+        bool operator==(const ObstacleChange&) const = default;
+    };
+    struct Carved {
+        std::vector<ObstacleChange> changes;  // every change since the mesh was made
+        std::shared_ptr<const NavCarving> tiles;
+    };
     struct Baked {
         NavGeometry geometry;
         NavBuildSettings settings;
         std::shared_ptr<const NavBake> bake;  // null: nothing walkable there
-        // First carvings of meshes of this bake, the least recently used first: a level of its own obstacle
-        // set each (a few kilobytes), and replayed levels find theirs.
-        std::vector<std::shared_ptr<const NavCarving>> carvings;
+        // Carvings of meshes of this bake (some kilobytes each), the least recently used first.
+        std::vector<Carved> carvings;
     };
-    static constexpr size_t kCarvingsKept = 32;
-    // Carves every obstacle into a mesh that none has touched, or restores the mesh they carved before.
-    void CarveFirst();
+    // Room for a loop of ten levels with a few obstacle updates each (its start, items opening up).
+    static constexpr size_t kCarvingsKept = 128;
+    // A mesh whose obstacles keep changing stops being recorded after this many changes.
+    static constexpr size_t kChangesRecorded = 128;
+    // Hands this update's changes to the mesh, from a kept carving when the same changes made one before.
+    void Carve();
     // Measures the obstacle's footprint again unless nothing it depends on changed; true when it did.
     static bool Remeasure(PlacedObstacle& entry, const NavObstacle& owner);
     // Makes the mesh of the surfaces read last, from the cache when they were baked before.
@@ -76,10 +93,15 @@ private:
     NavGeometry geometry_;        // the surfaces of the running scene
     NavBuildSettings sceneSettings_;
     bool meshMade_ = false;       // for the running scene
-    bool meshUncarved_ = false;   // no obstacle has carved the running scene's mesh yet
     size_t bakeIndex_ = 0;        // the running scene's entry of baked_
     std::vector<Baked> baked_;
     uint64_t bakes_ = 0;
+    uint64_t carvings_ = 0;
+    std::vector<ObstacleChange> changes_;  // the running mesh's, while it is recorded
+    bool recording_ = false;
+    // This update's changes, and the obstacles they put in, in order.
+    std::vector<ObstacleChange> step_;
+    std::vector<PlacedObstacle*> placing_;
     std::unique_ptr<NavMesh> mesh_;
     uint64_t generation_ = 1;
     std::vector<Ref<NavAgent>> agents_;

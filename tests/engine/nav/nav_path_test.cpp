@@ -181,6 +181,29 @@ TEST_F(NavPath, ReplayedSceneGetsItsCarvingBackAndItsObstaclesStillLeave) {
         EXPECT_GT(agent->transform().position().x, 4) << "wall at " << wallX;
     }
     EXPECT_EQ(nav->bakes(), 1u);
+    // The wall at 1 and its leaving were carved in the first two rounds; the last round rebuilt no tile.
+    EXPECT_EQ(nav->carvings(), 4u);
+}
+
+// The tiles after every update are kept by the changes that led there, so an obstacle that comes a frame
+// after the start, as in a replayed level, gets its carving back as well.
+TEST_F(NavPath, ReplayedLateObstacleGetsItsCarvingBack) {
+    auto run = [&] {
+        NewScene();
+        auto& agent = AddAgent({-2, 0, 0});
+        AddObstacle({-4, 0.5f, 4}, {1, 2, 1});
+        Start();
+        AddObstacle({1, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2});
+        engine.Step(kDt);
+        Walk(agent, {0.1f, 0, 0}, 60);
+        return agent.transform().position().x;
+    };
+    const float first = run();
+    const uint64_t carved = nav->carvings();
+    EXPECT_EQ(carved, 2u);
+    EXPECT_EQ(run(), first);
+    EXPECT_LT(first, 1);
+    EXPECT_EQ(nav->carvings(), carved);
 }
 
 TEST_F(NavPath, DebugLinesOutlineTheFloor) {
