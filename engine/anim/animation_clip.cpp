@@ -6,15 +6,24 @@
 namespace engine {
 namespace {
 
-template <class Key, class Blend>
-auto SampleKeys(const std::vector<Key>& keys, float time, Blend blend) {
+// The key before `time` (the last one at or before it), or null where a key is held: before the first key,
+// from the last on (and for a time that is no number). The cursor's key is tried first.
+template <class Key>
+const Key* KeyBefore(const std::vector<Key>& keys, float time, size_t& cursor) {
+    if (cursor + 1 < keys.size() && keys[cursor].time <= time && time < keys[cursor + 1].time) return &keys[cursor];
+    if (time < keys.front().time || !(time < keys.back().time)) return nullptr;
     const auto after =
         std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
-    if (after == keys.begin()) return keys.front().value;
-    if (after == keys.end()) return keys.back().value;
-    const Key& before = *(after - 1);
-    const float span = after->time - before.time;
-    return blend(before.value, after->value, span > 0 ? (time - before.time) / span : 1.f);
+    cursor = static_cast<size_t>(after - keys.begin()) - 1;
+    return &keys[cursor];
+}
+
+// How far `time` is from the key before to the one after.
+template <class Key>
+float Between(const Key& before, float time) {
+    const Key& after = *(&before + 1);
+    const float span = after.time - before.time;
+    return span > 0 ? (time - before.time) / span : 1.f;
 }
 
 template <class Key>
@@ -27,23 +36,45 @@ bool SortByTime(std::vector<Key>& keys) {
 
 }  // namespace
 
-glm::quat BlendRotations(const glm::quat& from, const glm::quat& to, float t) {
+RotationBlend::RotationBlend(const glm::quat& from, const glm::quat& to) : from_(from), to_(to) {
     constexpr float kCloseCosine = 0.998f;  // rotations within about 7 degrees of each other
     const float cosine = glm::dot(from, to);
-    const glm::quat target = cosine < 0 ? -to : to;
-    if (std::abs(cosine) > kCloseCosine) return glm::normalize(from + (target - from) * t);
-    return glm::slerp(from, target, t);
+    target_ = cosine < 0 ? -to : to;
+    close_ = std::abs(cosine) > kCloseCosine;
+    if (close_) return;
+    // As glm::slerp on the shorter arc's side, whose cosine is never near 1 here.
+    angle_ = std::acos(std::abs(cosine));
+    sinAngle_ = std::sin(angle_);
 }
 
-BonePose BoneCurve::Sample(float time, const BonePose& rest) const {
+glm::quat RotationBlend::At(float t) const {
+    if (close_) return glm::normalize(from_ + (target_ - from_) * t);
+    return (std::sin((1.f - t) * angle_) * from_ + std::sin(t * angle_) * target_) / sinAngle_;
+}
+
+glm::quat BlendRotations(const glm::quat& from, const glm::quat& to, float t) {
+    return RotationBlend(from, to).At(t);
+}
+
+BonePose BoneCurve::Sample(float time, const BonePose& rest, Cursor& cursor) const {
     BonePose pose = rest;
-    if (!positions.empty())
-        pose.position = SampleKeys(
-            positions, time, [](const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; });
-    if (!rotations.empty())
-        pose.rotation = SampleKeys(rotations, time, [](const glm::quat& a, const glm::quat& b, float t) {
-            return BlendRotations(a, b, t);
-        });
+    if (!positions.empty()) {
+        if (const PositionKey* before = KeyBefore(positions, time, cursor.position)) {
+            const glm::vec3& a = before->value;
+            pose.position = a + ((before + 1)->value - a) * Between(*before, time);
+        } else {
+            pose.position = time < positions.front().time ? positions.front().value : positions.back().value;
+        }
+    }
+    if (!rotations.empty()) {
+        if (const RotationKey* before = KeyBefore(rotations, time, cursor.rotation)) {
+            const glm::quat& to = (before + 1)->value;
+            if (!cursor.blend.Joins(before->value, to)) cursor.blend = RotationBlend(before->value, to);
+            pose.rotation = cursor.blend.At(Between(*before, time));
+        } else {
+            pose.rotation = time < rotations.front().time ? rotations.front().value : rotations.back().value;
+        }
+    }
     return pose;
 }
 

@@ -29,6 +29,22 @@ struct RotationKey {
 // spherical result by far less than a hundredth of a degree and costs no trigonometry.
 glm::quat BlendRotations(const glm::quat& from, const glm::quat& to, float t);
 
+// One blend of BlendRotations with what does not depend on how far along it is worked out once: a pair of
+// keys is sampled many frames in a row.
+class RotationBlend {
+public:
+    RotationBlend() = default;
+    RotationBlend(const glm::quat& from, const glm::quat& to);
+    bool Joins(const glm::quat& from, const glm::quat& to) const { return from == from_ && to == to_; }
+    glm::quat At(float t) const;
+
+private:
+    glm::quat from_{1, 0, 0, 0}, to_{1, 0, 0, 0};
+    glm::quat target_{1, 0, 0, 0};  // `to` on the shorter arc's side
+    bool close_ = true;
+    float angle_ = 0, sinAngle_ = 0;
+};
+
 struct BonePose {
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
@@ -40,8 +56,18 @@ struct BoneCurve {
     std::vector<PositionKey> positions;
     std::vector<RotationKey> rotations;
 
+    // Where the last sample fell, so the next one at a nearby time finds its keys at once.
+    struct Cursor {
+        size_t position = 0, rotation = 0;  // index of the key before
+        RotationBlend blend;
+    };
+
     // Linear between keys (spherical for rotations), held before the first key and after the last.
-    BonePose Sample(float time, const BonePose& rest) const;
+    BonePose Sample(float time, const BonePose& rest, Cursor& cursor) const;
+    BonePose Sample(float time, const BonePose& rest) const {
+        Cursor fresh;
+        return Sample(time, rest, fresh);
+    }
     // Sorts keys authored out of order; false when there was any.
     bool SortKeys();
 

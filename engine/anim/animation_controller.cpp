@@ -25,6 +25,7 @@ AnimationGraph* AnimationController::Bound() {
     boundTo_ = c;
     bones_.clear();
     curveOfBone_.clear();
+    cursors_.clear();
     hips_ = nullptr;
     bools_.clear();
     current_ = previous_ = {};
@@ -77,6 +78,7 @@ void AnimationController::Bind(AnimationGraph& c) {
         }
     }
     for (auto& perBone : curveOfBone_) perBone.resize(bones_.size(), -1);
+    cursors_.assign(c.states.size(), std::vector<BoneCurve::Cursor>(bones_.size()));
     hips_ = c.hipsBone.empty() ? nullptr : FindDescendant(sceneObject(), c.hipsBone);
     if (c.states.empty()) return;
     current_.state = c.entryState.empty() ? 0 : c.FindState(c.entryState);
@@ -156,9 +158,10 @@ void AnimationController::FollowTransitions(const AnimationGraph& c) {
 }
 
 BonePose AnimationController::PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime,
-                                     size_t bone) const {
+                                     size_t bone) {
     const int curve = curveOfBone_[playing.state][bone];
-    return curve < 0 || !clip ? bones_[bone].rest : clip->bones[curve].Sample(clipTime, bones_[bone].rest);
+    if (curve < 0 || !clip) return bones_[bone].rest;
+    return clip->bones[curve].Sample(clipTime, bones_[bone].rest, cursors_[playing.state][bone]);
 }
 
 void AnimationController::Advance(float deltaTime) {

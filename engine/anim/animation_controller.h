@@ -64,12 +64,13 @@ private:
     void Bind(AnimationGraph& c);
     void FollowTransitions(const AnimationGraph& c);
     int FindParameter(const AnimationGraph& c, const std::string& name) const;
-    BonePose PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime, size_t bone) const;
+    BonePose PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime, size_t bone);
 
     bool bound_ = false;
     Ref<AnimationGraph> boundTo_;
     std::vector<Bone> bones_;
     std::vector<std::vector<int>> curveOfBone_;  // per state, per bone: index of its curve or -1
+    std::vector<std::vector<BoneCurve::Cursor>> cursors_;  // per state, per bone
     Ref<SceneObject> hips_;
     std::vector<bool> bools_;
     Playing current_;

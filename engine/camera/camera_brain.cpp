@@ -87,14 +87,19 @@ void CameraBrain::AfterLateUpdate(Engine& engine) {
         fromFieldOfView_ = main->fieldOfView;
         blendElapsed_ = 0;
         blendDuration_ = first ? 0 : blendSeconds;
+        blendedAt_ = std::numeric_limits<float>::quiet_NaN();
         live_ = next;
     } else {
         blendElapsed_ = std::min(blendElapsed_ + dt, blendDuration_);
     }
     const Transform& vt = next->transform();
     float t = blendDuration_ > 0 ? EaseInOut(blendElapsed_ / blendDuration_) : 1.f;
-    mt.SetPositionAndRotation(glm::mix(fromPosition_, vt.position(), t),
-                              glm::slerp(fromRotation_, vt.rotation(), t));
+    if (const glm::quat to = vt.rotation(); to != blendedTo_ || t != blendedAt_) {
+        blendedTo_ = to;
+        blendedAt_ = t;
+        blended_ = glm::slerp(fromRotation_, to, t);
+    }
+    mt.SetPositionAndRotation(glm::mix(fromPosition_, vt.position(), t), blended_);
     main->fieldOfView = glm::mix(fromFieldOfView_, next->fieldOfView, t);
     if (shaking()) {
         // Two incommensurate wobbles per axis read as a jolt, and need no random numbers of the game's.

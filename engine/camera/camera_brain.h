@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -45,6 +46,11 @@ private:
     glm::vec3 fromPosition_{0};
     glm::quat fromRotation_{1, 0, 0, 0};
     float fromFieldOfView_ = 60;
+    // The last blended rotation, and what it was blended to and how far: once a blend ends (or while the
+    // live camera rests) it is the same every frame.
+    glm::quat blendedTo_{1, 0, 0, 0};
+    float blendedAt_ = std::numeric_limits<float>::quiet_NaN();
+    glm::quat blended_{1, 0, 0, 0};
     float blendElapsed_ = 0;
     float blendDuration_ = 0;
     bool driven_ = false;  // a virtual camera has driven the main camera

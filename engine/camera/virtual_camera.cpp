@@ -39,7 +39,13 @@ void VirtualCamera::UpdatePose(float deltaTime) {
     glm::quat rotation = t.rotation();
     if (SceneObject* target = lookAt.get()) {
         glm::vec3 towards = target->transform().position() - position;
-        if (glm::dot(towards, towards) > 1e-12f) rotation = LookRotation(towards);
+        if (glm::dot(towards, towards) > 1e-12f) {
+            if (towards != lookedTowards_) {
+                lookedTowards_ = towards;
+                lookRotation_ = LookRotation(towards);
+            }
+            rotation = lookRotation_;
+        }
     }
     snapNext_ = false;
     skippedSeconds_ = 0;

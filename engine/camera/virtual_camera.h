@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
@@ -43,6 +44,9 @@ private:
     uint64_t liveSince_ = 0;
     bool snapNext_ = true;
     float skippedSeconds_ = 0;
+    // The last look direction and its rotation: a camera at rest looks the same way frame after frame.
+    glm::vec3 lookedTowards_{std::numeric_limits<float>::quiet_NaN()};
+    glm::quat lookRotation_{1, 0, 0, 0};
 };
 
 }  // namespace engine

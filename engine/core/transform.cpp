@@ -1,7 +1,6 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/scene_object.h"
@@ -76,46 +75,47 @@ void Transform::Changed() {
 }
 
 void Transform::MarkStale() {
-    // Children's world values derive from ours, so they go stale too.
-    if (dirty_) return;
-    dirty_ = true;
+    // Children's world values and versions derive from ours, so they go stale too. Either flag set means the
+    // descendants have it set already.
+    if (dirty_ && versionStale_) return;
+    dirty_ = versionStale_ = true;
     for (const auto& child : owner_->children()) child->transform().MarkStale();
 }
 
-uint64_t Transform::version() const {
-    // A change here or above since the last Recompute would have made this stale.
-    if (!dirty_) return chainVersion_;
-    uint64_t newest = version_;
-    for (const SceneObject* o = owner_->parent(); o; o = o->parent())
-        newest = std::max(newest, o->transform().version_);
-    return newest;
+uint64_t Transform::TakeVersion() const {
+    // A change here or above since it was last taken would have made it stale; a fresh ancestor's version
+    // already covers everything above it, so the walk up stops there.
+    const Transform* p = parent();
+    chainVersion_ = p ? std::max(version_, p->version()) : version_;
+    versionStale_ = false;
+    return chainVersion_;
 }
 
 void Transform::Recompute() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
+    // Translation * rotation * scale, written out: the same values the three matrix products give.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1);
     if (const Transform* p = parent()) {
         world_ = p->localToWorld() * local;
         worldRotation_ = glm::normalize(p->rotation() * localRotation_);
-        chainVersion_ = std::max(version_, p->chainVersion_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
-        chainVersion_ = version_;
     }
     dirty_ = false;
+    inverseStale_ = true;
 }
 
-const glm::mat4& Transform::localToWorld() const {
-    if (dirty_) Recompute();
-    return world_;
-}
-
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
-
-glm::quat Transform::rotation() const {
-    if (dirty_) Recompute();
-    return worldRotation_;
+const glm::mat4& Transform::worldToLocal() const {
+    const glm::mat4& world = localToWorld();
+    if (inverseStale_) {
+        inverseWorld_ = glm::inverse(world);
+        inverseStale_ = false;
+    }
+    return inverseWorld_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -163,7 +163,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(delta * rotation());
     else
-        SetLocalRotation(localRotation_ * delta);
+        RotateLocal(delta);
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {

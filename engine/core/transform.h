@@ -43,8 +43,11 @@ public:
     glm::vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    glm::vec3 position() const { return glm::vec3(localToWorld()[3]); }
+    glm::quat rotation() const {
+        if (dirty_) Recompute();
+        return worldRotation_;
+    }
     glm::vec3 lossyScale() const;
     glm::vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
     void SetPosition(const glm::vec3& p);
@@ -66,13 +69,19 @@ public:
 
     void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+    // Turns by `delta` about its own axes, as Rotate with local Euler angles does.
+    void RotateLocal(const glm::quat& delta) { SetLocalRotation(localRotation_ * delta); }
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = kUp);
 
-    const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const glm::mat4& localToWorld() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
+    // Kept until the next move: children placed in world space each frame read it every time.
+    const glm::mat4& worldToLocal() const;
     // Grows whenever this transform or an ancestor moves or changes parent; lets systems notice moves made
     // by code.
-    uint64_t version() const;
+    uint64_t version() const { return versionStale_ ? TakeVersion() : chainVersion_; }
 
     // One watcher at most (nullptr: none); it must stop watching before it goes away.
     void Watch(PlacementWatcher* watcher) { watcher_ = watcher; }
@@ -85,6 +94,7 @@ private:
     // A stale transform's descendants are stale already, so marking stops there.
     void MarkStale();
     void Recompute() const;
+    uint64_t TakeVersion() const;
 
     SceneObject* owner_;
     glm::vec3 localPosition_{0};
@@ -92,9 +102,12 @@ private:
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
+    mutable glm::mat4 inverseWorld_{1};
+    mutable bool inverseStale_ = true;  // inverseWorld_ to take again from world_
+    mutable bool dirty_ = true;          // world values to recompute
+    mutable bool versionStale_ = true;   // chainVersion_ to take again
     uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
-    mutable uint64_t chainVersion_ = 0;  // version() as of the last Recompute, good while not stale
+    mutable uint64_t chainVersion_ = 0;  // the newest version_ along the chain of parents, good while not stale
     PlacementWatcher* watcher_ = nullptr;
 };
 

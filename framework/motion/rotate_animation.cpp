@@ -6,7 +6,13 @@
 namespace Client::Animations {
 
 void RotateAnimation::Update() {
-    transform().Rotate(_speed * engine().time().deltaTime);
+    // The step's rotation only changes with the speed or the frame time, both steady most frames.
+    const glm::vec3 step = _speed * engine().time().deltaTime;
+    if (step != _step) {
+        _step = step;
+        _stepRotation = engine::EulerDegrees(step);
+    }
+    transform().RotateLocal(_stepRotation);
 }
 
 void RotateAnimation::SpeedTween(glm::vec3 target, float duration, Kestrum::Tweener::EaseMethod easeMethod) {

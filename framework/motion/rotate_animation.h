@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
@@ -19,6 +20,10 @@ public:
     engine::Routine ScaleTo(glm::vec3 toSpeed, float duration, Kestrum::Tweener::EaseMethod easeMethod);
 
     static void Reflect(engine::FieldList<RotateAnimation>& f) { f.Add("_speed", &RotateAnimation::_speed); }
+
+private:
+    glm::vec3 _step{0};  // the Euler angles _stepRotation turns by
+    glm::quat _stepRotation{1, 0, 0, 0};
 };
 
 }  // namespace Client::Animations

@@ -363,9 +363,15 @@ void Autopilot::Steer(engine::Engine& engine, Ball1& ball) {
         level_.laneError = Blunder() * width;
     }
     Ball::Health& health = ball.GetHealth();
-    float target = row.empty() ? preferred
-                               : ChooseLane(row, health.current(), health.max(), width, preferred) +
-                                     level_.laneError;
+    float target = preferred;
+    if (!row.empty()) {
+        LaneChoice from{std::move(row), health.current(), health.max(), width, preferred};
+        if (from != level_.laneChosenFrom) {
+            level_.laneChosen = ChooseLane(from.row, from.strength, from.max, width, preferred);
+            level_.laneChosenFrom = std::move(from);
+        }
+        target = level_.laneChosen + level_.laneError;
+    }
     target = std::clamp(target, -width, width);
     const float shift = target - goalX;
     if (std::abs(shift) < 0.05f) return;

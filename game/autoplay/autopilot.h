@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/system.h"
 #include "engine/nav/nav_mesh.h"
+#include "game/autoplay/plans.h"
 
 namespace Client {
 namespace Characters {
@@ -67,6 +68,15 @@ private:
         engine::NavPoint point;
     };
 
+    // A lane chosen through a row of gates, with what it was chosen from: frame after frame the ball meets
+    // the same row with the same strength and preference, and the same lane follows.
+    struct LaneChoice {
+        std::vector<GateView> row;
+        int32_t strength = 0, max = 0;
+        float width = 0, preferred = 0;
+        bool operator==(const LaneChoice&) const = default;
+    };
+
     // What the player keeps in mind through one level scene; forgotten when the next one loads.
     struct InLevel {
         uint64_t firstFrame = 0;
@@ -103,6 +113,8 @@ private:
         int metersDone = 0;
         float laneError = 0;
         float rowZ = -1e9f;
+        std::optional<LaneChoice> laneChosenFrom;
+        float laneChosen = 0;
         bool hopped = false;
     };
 

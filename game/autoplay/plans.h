@@ -29,6 +29,7 @@ struct GateView {
     float halfWidth = 0;  // how far either side of x the ball's centre is within reach: trigger and ball
     Ball::BallTriggerModificator::Method method = Ball::BallTriggerModificator::Method::Plus;
     int32_t value = 0;
+    bool operator==(const GateView&) const = default;
 };
 
 // Whether a row of gates at `rowZ`, its triggers `halfDepth` deep, still has to be planned for by a ball of

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/anim/animation_clip.h"
@@ -70,6 +72,46 @@ TEST(AnimationClip, KeysOutOfOrderAreSortedAndReported) {
     EXPECT_EQ(bone.positions[0].time, 0);
     EXPECT_NEAR(bone.Sample(0.5f, {}).position.y, 0.5f, 1e-5f);
     EXPECT_TRUE(bone.SortKeys());
+}
+
+// One cursor carried through jumps back, wraps, holds and an edit of the keys samples the keys around each
+// time, as blending them directly does.
+TEST(AnimationClip, ACarriedCursorSamplesTheKeysAroundEachTime) {
+    constexpr float kStep = 0.25f;  // five keys, 0 to 1 s
+    engine::BoneCurve bone;
+    bone.bone = "Arm";
+    for (int k = 0; k <= 4; ++k) {
+        const float t = kStep * k;
+        bone.positions.push_back({t, {0, t * t, 0}});
+        bone.rotations.push_back({t, engine::EulerDegrees({0, 160.f * k * (k % 2 ? 1 : -1), 0})});
+    }
+    auto expected = [&](float t) {
+        const int before = std::clamp(static_cast<int>(std::floor(t / kStep)), 0, 4);
+        if (t < 0 || before == 4) {
+            const size_t held = t < 0 ? 0 : 4;
+            return engine::BonePose{bone.positions[held].value, bone.rotations[held].value};
+        }
+        const float f = (t - kStep * before) / kStep;
+        const glm::vec3 a = bone.positions[before].value, b = bone.positions[before + 1].value;
+        return engine::BonePose{
+            a + (b - a) * f,
+            engine::BlendRotations(bone.rotations[before].value, bone.rotations[before + 1].value, f)};
+    };
+    engine::BoneCurve::Cursor cursor;
+    const float times[] = {0.1f, 0.6f, 0.3f, 0.3f, -1, 0.9f, 1, 4, 0.5f, 0.26f, 0.24f, 0.74f};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (float t : times) {
+            SCOPED_TRACE(::testing::Message() << "pass " << pass << ", t " << t);
+            const engine::BonePose pose = bone.Sample(t, {}, cursor);
+            const engine::BonePose want = expected(t);
+            EXPECT_NEAR(glm::distance(pose.position, want.position), 0, 1e-6f);
+            // Either sign is the same rotation; an angle from acos would be too coarse this close.
+            const glm::quat& q = pose.rotation;
+            EXPECT_NEAR(std::min(glm::length(q - want.rotation), glm::length(q + want.rotation)), 0, 1e-5f);
+        }
+        // Keys edited in place: the cursor's remembered arc no longer applies.
+        for (engine::RotationKey& key : bone.rotations) key.value = engine::EulerDegrees({0, 0, 70 * key.time});
+    }
 }
 
 struct Blend {

@@ -75,6 +75,9 @@ TEST(Transform, EveryMoveOfAnAncestorShowsInTheVersionAndTheWorldPose) {
     };
     for (size_t i = 0; i < moves.size(); ++i) {
         moves[i]();
+        // The kept world-to-local matrix follows too (read on the middle only: the leaf stays stale).
+        const glm::vec3 p{1, 2, 3};
+        ExpectNear(middle.transform().InverseTransformPoint(middle.transform().TransformPoint(p)), p);
         EXPECT_GT(leaf.transform().version(), seen) << "move " << i;
         seen = leaf.transform().version();
         if (i % 2)  // the other moves leave the leaf stale for the next one
