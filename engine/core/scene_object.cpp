@@ -50,6 +50,12 @@ bool SceneObject::destroyScheduled() const {
 
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
+size_t SceneObject::depth() const {
+    size_t depth = 0;
+    for (const SceneObject* p = parent_; p; p = p->parent_) ++depth;
+    return depth;
+}
+
 SceneObject* SceneObject::Find(std::string_view relativePath) const {
     const SceneObject* at = this;
     while (!relativePath.empty() && at) {

@@ -46,6 +46,8 @@ public:
     bool destroyScheduled() const;
     // Names from the root down, joined with '/'.
     std::string path() const;
+    // How many ancestors it has: 0 for a root.
+    size_t depth() const;
     // A descendant by relative path ("Child/Grandchild"), or nullptr.
     SceneObject* Find(std::string_view relativePath) const;
 

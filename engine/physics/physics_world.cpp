@@ -60,12 +60,6 @@ const void* OwnerOf(const btBroadphaseProxy* proxy) {
     return static_cast<const ColliderState*>(object->getUserPointer())->owner;
 }
 
-int DepthOf(const SceneObject& o) {
-    int depth = 0;
-    for (const SceneObject* p = o.parent(); p; p = p->parent()) ++depth;
-    return depth;
-}
-
 uint64_t ArticulationOf(const btBroadphaseProxy* proxy) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex() != static_cast<int>(ObjectKind::Body)) return 0;
@@ -174,7 +168,7 @@ void PhysicsWorld::Add(PhysicsBody& body) {
     BodyState& b = *state;
     b.body = &body;
     b.id = nextId_++;
-    b.depth = DepthOf(body.sceneObject());
+    b.depth = static_cast<int>(body.sceneObject().depth());
     b.empty = std::make_unique<btEmptyShape>();
     b.rigid =
         std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, b.empty.get()));

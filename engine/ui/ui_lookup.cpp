@@ -30,12 +30,6 @@ T* FindInScenes(Engine& engine, Accept accept) {
     return nullptr;
 }
 
-size_t Depth(const SceneObject* object) {
-    size_t depth = 0;
-    for (; object->parent(); object = object->parent()) ++depth;
-    return depth;
-}
-
 // Where `object` stands among its siblings (a scene's roots for a root).
 size_t SiblingIndex(const SceneObject& object) {
     const auto& siblings = object.parent() ? object.parent()->children() : object.scene()->roots();
@@ -58,7 +52,7 @@ bool WalkedBefore(const Engine& engine, const Component& a, const Component& b) 
     // Up to the children of the nearest common ancestor (or two roots), then their order decides.
     const SceneObject* x = &a.sceneObject();
     const SceneObject* y = &b.sceneObject();
-    size_t dx = Depth(x), dy = Depth(y);
+    size_t dx = x->depth(), dy = y->depth();
     for (; dx > dy; --dx)
         if ((x = x->parent()) == y) return false;  // `b` is an ancestor of `a`
     for (; dy > dx; --dy)

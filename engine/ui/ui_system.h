@@ -22,8 +22,8 @@ class Transform;
 struct TypeInfo;
 
 // The screen interface of one engine: its enabled canvases, their layout (right after input, and again when
-// the draw list is built, of the canvases whose layout went stale since), their draw list and hit tests. Install with AddScreenInterface
-// before scenes start, so canvases find it when they are enabled.
+// the draw list is built, of the canvases whose layout went stale since), their draw list and hit tests.
+// Install with AddScreenInterface before scenes start, so canvases find it when they are enabled.
 //
 // Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics), so steady
 // frames neither search components nor cast. After the engine's hierarchy changed, a tree whose objects and
