@@ -215,36 +215,55 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
     engine::NavPoint from;
     if (!mesh || !mesh->FindNearest(at, kSearchExtents, from)) return;
-    // The path to a point, or none. Items and the finish stay put, so where they meet the mesh is kept
-    // until the mesh changes.
-    std::vector<glm::vec3> corners, best;
-    auto pathTo = [&](MeshSpot& spot, const glm::vec3& to) {
-        corners.clear();
+    // Items and the finish stay put, so where they meet the mesh is kept until the mesh changes.
+    auto onMesh = [&](MeshSpot& spot, const glm::vec3& to) {
         if (spot.generation != nav->generation() || spot.position != to) {
             spot.generation = nav->generation();
             spot.position = to;
             spot.found = mesh->FindNearest(to, kSearchExtents, spot.point);
         }
-        return spot.found && mesh->FindPath(from, spot.point, corners) && !corners.empty();
+        return spot.found;
     };
-    // Items the character can take now, nearest by path first; then the finish zone.
+    std::vector<glm::vec3> corners, best;
+    auto pathTo = [&](const MeshSpot& spot) {
+        return mesh->FindPath(from, spot.point, corners) && !corners.empty();
+    };
+    // Items the character can take now, nearest by path first (the first listed of equals); then the finish
+    // zone. A path that surely ends at its item is no shorter than the straight line there, so items are
+    // tried nearest first by that bound and the rest are left once the bound passes the best path found.
     const int level = character.GetEvolutionLevelNumber();
-    float bestLength = 1e9f;
-    level_.walkGoal = nullptr;
+    struct Candidate {
+        size_t index;
+        float atLeast;
+    };
+    std::vector<Candidate> candidates;
     for (size_t i = 0; i < level_.items.size(); ++i) {
         Environment::PickUpItem* item = level_.items[i].get();
         if (!item || item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
-        if (!pathTo(level_.itemSpots[i], item->transform().position())) continue;
+        MeshSpot& spot = level_.itemSpots[i];
+        if (!onMesh(spot, item->transform().position())) continue;
+        candidates.push_back({i, mesh->Reaches(from, spot.point) ? glm::distance(at, spot.point.position) : 0.f});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.atLeast < b.atLeast; });
+    constexpr float kBoundSlack = 0.01f;  // more than the rounding of a path's length
+    float bestLength = 1e9f;
+    size_t bestIndex = 0;
+    level_.walkGoal = nullptr;
+    for (const Candidate& c : candidates) {
+        if (c.atLeast > bestLength + kBoundSlack) break;
+        if (!pathTo(level_.itemSpots[c.index])) continue;
         const float length = PathLength(corners, at);
-        if (length < bestLength) {
+        if (length < bestLength || (length == bestLength && c.index < bestIndex)) {
             bestLength = length;
+            bestIndex = c.index;
             best = corners;
-            level_.walkGoal = item;
+            level_.walkGoal = level_.items[c.index].get();
         }
     }
     if (!level_.walkGoal) {
         const engine::SceneObject* zone = level_.finishZone.get();
-        if (!zone || !pathTo(level_.finishSpot, zone->transform().position())) return;
+        if (!zone || !onMesh(level_.finishSpot, zone->transform().position()) || !pathTo(level_.finishSpot)) return;
         best = corners;
     }
     // Headway is the path left to the goal getting shorter; without it for a while the character is caught
