@@ -36,7 +36,8 @@ using Type = engine::InputEvent::Type;
 
 constexpr int kSettleFrames = 20;     // a person takes in a new level before acting
 constexpr int kReadFrames = 12;       // and reads a screen before pressing on
-constexpr int kReplanFrames = 10;     // how often the walk picks its goal again
+constexpr int kReplanFrames = 10;     // how often the walk plans its path again
+constexpr int kChooseFrames = 30;     // and how often it picks its goal again when nothing changed
 constexpr int kGlanceFrames = 15;     // how often it looks for a screen to click through
 constexpr int kStuckFrames = 90;      // no headway for this long: give the item up, or step aside
 constexpr int kDetourFrames = 40;
@@ -228,44 +229,68 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     auto pathTo = [&](const MeshSpot& spot) {
         return mesh->FindPath(from, spot.point, corners) && !corners.empty();
     };
-    // Items the character can take now, nearest by path first (the first listed of equals); then the finish
-    // zone. A path that surely ends at its item is no shorter than the straight line there, so items are
-    // tried nearest first by that bound and the rest are left once the bound passes the best path found.
+    // The goal is chosen again every few plans, or at once when what the player sees changed: the mesh (an
+    // item taken, an obstacle moved), the character's level, or the goal itself gone or given up. Between
+    // choices only the path to the goal is planned again.
     const int level = character.GetEvolutionLevelNumber();
-    struct Candidate {
-        size_t index;
-        float atLeast;
-    };
-    std::vector<Candidate> candidates;
-    for (size_t i = 0; i < level_.items.size(); ++i) {
-        Environment::PickUpItem* item = level_.items[i].get();
-        if (!item || item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
-        MeshSpot& spot = level_.itemSpots[i];
-        if (!onMesh(spot, item->transform().position())) continue;
-        candidates.push_back({i, mesh->Reaches(from, spot.point) ? glm::distance(at, spot.point.position) : 0.f});
+    Environment::PickUpItem* kept = level_.goalItem ? level_.items[*level_.goalItem].get() : nullptr;
+    const bool keep = level_.goalChosen && frame < level_.nextChoice &&
+                      level_.choiceGeneration == nav->generation() && level_.choiceLevel == level &&
+                      (!level_.goalItem || (kept && !level_.unreachable.count(kept)));
+    bool planned = false;
+    if (keep && kept) {
+        MeshSpot& spot = level_.itemSpots[*level_.goalItem];
+        planned = onMesh(spot, kept->transform().position()) && pathTo(spot);
+    } else if (keep) {
+        planned = pathTo(level_.finishSpot);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.atLeast < b.atLeast; });
-    constexpr float kBoundSlack = 0.01f;  // more than the rounding of a path's length
-    float bestLength = 1e9f;
-    size_t bestIndex = 0;
-    level_.walkGoal = nullptr;
-    for (const Candidate& c : candidates) {
-        if (c.atLeast > bestLength + kBoundSlack) break;
-        if (!pathTo(level_.itemSpots[c.index])) continue;
-        const float length = PathLength(corners, at);
-        if (length < bestLength || (length == bestLength && c.index < bestIndex)) {
-            bestLength = length;
-            bestIndex = c.index;
-            best = corners;
-            level_.walkGoal = level_.items[c.index].get();
-        }
-    }
-    if (!level_.walkGoal) {
-        const engine::SceneObject* zone = level_.finishZone.get();
-        if (!zone || !onMesh(level_.finishSpot, zone->transform().position()) || !pathTo(level_.finishSpot)) return;
+    if (planned) {
         best = corners;
+    } else {
+        // Items the character can take now, nearest by path first (the first listed of equals); then the
+        // finish zone. A path that surely ends at its item is no shorter than the straight line there, so
+        // items are tried nearest first by that bound and the rest are left once it passes the best found.
+        struct Candidate {
+            size_t index;
+            float atLeast;
+        };
+        std::vector<Candidate> candidates;
+        for (size_t i = 0; i < level_.items.size(); ++i) {
+            Environment::PickUpItem* item = level_.items[i].get();
+            if (!item || item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
+            MeshSpot& spot = level_.itemSpots[i];
+            if (!onMesh(spot, item->transform().position())) continue;
+            candidates.push_back(
+                {i, mesh->Reaches(from, spot.point) ? glm::distance(at, spot.point.position) : 0.f});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.atLeast < b.atLeast; });
+        constexpr float kBoundSlack = 0.01f;  // more than the rounding of a path's length
+        float bestLength = 1e9f;
+        level_.goalItem.reset();
+        for (const Candidate& c : candidates) {
+            if (c.atLeast > bestLength + kBoundSlack) break;
+            if (!pathTo(level_.itemSpots[c.index])) continue;
+            const float length = PathLength(corners, at);
+            if (length < bestLength || (length == bestLength && level_.goalItem && c.index < *level_.goalItem)) {
+                bestLength = length;
+                level_.goalItem = c.index;
+                best = corners;
+            }
+        }
+        if (!level_.goalItem) {
+            const engine::SceneObject* zone = level_.finishZone.get();
+            level_.goalChosen = false;
+            if (!zone || !onMesh(level_.finishSpot, zone->transform().position()) || !pathTo(level_.finishSpot))
+                return;
+            best = corners;
+        }
+        level_.goalChosen = true;
+        level_.nextChoice = frame + kChooseFrames;
+        level_.choiceGeneration = nav->generation();
+        level_.choiceLevel = level;
     }
+    level_.walkGoal = level_.goalItem ? level_.items[*level_.goalItem].get() : nullptr;
     // Headway is the path left to the goal getting shorter; without it for a while the character is caught
     // on something: give that item up, or, on the way to the finish, step aside a moment.
     const void* goal = level_.walkGoal ? level_.walkGoal : level_.finishZone.get();
