@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "engine/core/type_registry.h"
 #include "engine/input/input_injector.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_system.h"
@@ -45,19 +46,12 @@ constexpr float kLookAhead = 9;       // how far down the track gates and coins 
 constexpr float kRangeLength = 20;    // depth of one scored range
 constexpr glm::vec3 kSearchExtents{2, 4, 2};  // how far from a point the walkable surface is looked for
 
+// Whether a component is of `T` (or derives from it), by its registered type: no cast across the scene.
 template <class T>
-std::vector<engine::Ref<T>> All(const engine::Scene& scene) {
-    std::vector<engine::Ref<T>> out;
-    for (const auto& root : scene.roots())
-        for (T* t : root->GetComponentsInChildren<T>(true)) out.emplace_back(t);
-    return out;
-}
-
-template <class T>
-engine::Ref<T> First(const engine::Scene& scene) {
-    for (const auto& root : scene.roots())
-        if (T* t = root->GetComponentInChildren<T>(true)) return t;
-    return nullptr;
+T* As(engine::Component& c) {
+    static const engine::TypeInfo& type = engine::TypeRegistry::Of<T>();
+    const engine::TypeInfo* info = c.typeInfo();
+    return info && info->IsA(type) ? static_cast<T*>(&c) : nullptr;
 }
 
 glm::vec2 ScreenCentre(const engine::Component& c) {
@@ -142,14 +136,24 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
 
 void Autopilot::Survey(const engine::Scene& scene) {
     level_.surveyed = true;
-    level_.items = All<Environment::PickUpItem>(scene);
+    // One walk, depth first with each object before its children, as GetComponentsInChildren goes: the
+    // lists come in the same order, and the single parts are the first ones met.
+    auto visit = [&](const engine::SceneObject& object, auto& self) -> void {
+        for (const auto& owned : object.components()) {
+            engine::Component& c = *owned;
+            if (c.destroyPending()) continue;
+            if (auto* item = As<Environment::PickUpItem>(c)) level_.items.emplace_back(item);
+            if (auto* gate = As<Ball::BallTriggerModificator>(c)) level_.gates.emplace_back(gate);
+            if (auto* coin = As<Ball::Coin>(c)) level_.coins.emplace_back(coin);
+            if (auto* ball = As<Ball1>(c); ball && !level_.ball) level_.ball = ball;
+            if (auto* meter = As<UiArcSpan>(c); meter && !level_.meter) level_.meter = meter;
+            if (auto* boss = As<Environment::Boss>(c); boss && !level_.boss) level_.boss = boss;
+            if (auto* ranges = As<Environment::FinishRanges>(c); ranges && !level_.ranges) level_.ranges = ranges;
+        }
+        for (const auto& child : object.children()) self(*child, self);
+    };
+    for (const auto& root : scene.roots()) visit(*root, visit);
     level_.itemSpots.assign(level_.items.size(), MeshSpot());
-    level_.gates = All<Ball::BallTriggerModificator>(scene);
-    level_.coins = All<Ball::Coin>(scene);
-    level_.ball = First<Ball1>(scene);
-    level_.meter = First<UiArcSpan>(scene);
-    level_.boss = First<Environment::Boss>(scene);
-    level_.ranges = First<Environment::FinishRanges>(scene);
     level_.finishZone = scene.FindWithTag("Finish");
 }
 
