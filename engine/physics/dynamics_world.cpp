@@ -10,6 +10,18 @@ bool DynamicsWorld::AnySimulatedAwake() const {
     return false;
 }
 
+void DynamicsWorld::SaveKinematicStatesAndBounds(btScalar seconds) {
+    // Bullet's saveKinematicState and updateAabbs, fused into one walk over the objects in their order:
+    // each object's part reads and writes that object alone.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(seconds);
+        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    }
+}
+
 void DynamicsWorld::Step(btScalar seconds) {
     if (AnySimulatedAwake()) {
         stepSimulation(seconds, 0);
@@ -24,8 +36,7 @@ void DynamicsWorld::Step(btScalar seconds) {
     dispatch.m_timeStep = seconds;
     dispatch.m_stepCount = 0;
     dispatch.m_debugDraw = getDebugDrawer();
-    saveKinematicState(seconds);
-    updateAabbs();
+    SaveKinematicStatesAndBounds(seconds);
     computeOverlappingPairs();
     if (m_broadphasePairCache->getOverlappingPairCache()->getNumOverlappingPairs() == 0 &&
         m_dispatcher1->getNumManifolds() == 0 && getNumConstraints() == 0)

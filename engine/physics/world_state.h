@@ -114,6 +114,7 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
 
 private:
     bool AnySimulatedAwake() const;
+    void SaveKinematicStatesAndBounds(btScalar seconds);
 };
 
 struct BulletWorld {
