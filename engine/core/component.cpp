@@ -12,9 +12,11 @@ void Component::Update() { updates_ = false; }
 
 void Component::LateUpdate() { lateUpdates_ = false; }
 
-Transform& Component::transform() const { return owner_->transform(); }
-
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+    // The common case without a second call; the object's own lookup reports a missing engine.
+    if (const Scene* scene = owner_->scene(); scene && scene->engine()) return *scene->engine();
+    return owner_->engine();
+}
 
 const std::string& Component::name() const { return owner_->name(); }
 

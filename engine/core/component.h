@@ -29,7 +29,7 @@ public:
     ~Component() override;
 
     SceneObject& sceneObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     Engine& engine() const;
     const std::string& name() const;
 
@@ -91,6 +91,7 @@ private:
     bool Pending(MethodKey key) const;
 
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept here so the many per-frame reads cost no call
     const TypeInfo* type_ = nullptr;
     int priority_ = 0;
     uint64_t order_ = 0;  // hierarchy order at creation; ties within one priority

@@ -43,7 +43,12 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     systems_.clear();
-    while (!services_.empty()) services_.pop_back();
+    // A service's destructor may look up those still there, but none that went before.
+    while (!services_.empty()) {
+        lastFound_ = {};
+        services_.pop_back();
+    }
+    lastFound_ = {};
     while (!singletons_.empty()) singletons_.pop_back();
 }
 
@@ -53,6 +58,7 @@ void Engine::ThrowMissingService(const std::type_info& type) {
 
 void Engine::AddService(std::type_index type, std::unique_ptr<Polymorphic> service) {
     if (auto* system = dynamic_cast<System*>(service.get())) systems_.push_back(system);
+    lastFound_ = {};
     for (auto& [t, s] : services_)
         if (t == type) {
             std::erase(systems_, dynamic_cast<System*>(s.get()));
@@ -146,7 +152,8 @@ void Engine::RetireComponents(const std::vector<Component*>& all) {
     // Also what a destruction step added to an object that is going away.
     auto gone = [](Component* c) { return c->destroyPending_ || c->owner_->destroyed_; };
     std::erase_if(updateList_, gone);
-    std::erase_if(stepList_, gone);
+    std::erase_if(updateStep_, gone);
+    std::erase_if(lateStep_, gone);
     std::erase_if(pendingUpdate_, gone);
     std::erase_if(startQueue_, gone);
 }
@@ -360,21 +367,25 @@ void Engine::RunUpdates(bool late) {
     MergeUpdateList();
     if (stepListStale_) {
         stepListStale_ = false;
-        stepList_.clear();
-        for (Component* c : updateList_)
-            if (c->updates_ || c->lateUpdates_) stepList_.push_back(c);
+        updateStep_.clear();
+        lateStep_.clear();
+        for (Component* c : updateList_) {
+            if (c->updates_) updateStep_.push_back(c);
+            if (c->lateUpdates_) lateStep_.push_back(c);
+        }
     }
-    const size_t count = stepList_.size();
+    const std::vector<Component*>& list = late ? lateStep_ : updateStep_;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = stepList_[i];
+        Component* c = list[i];
         if (!c->live_ || !c->started_) continue;
         if (late) {
             if (!c->lateUpdates_) continue;
             Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
-            if (!c->lateUpdates_ && !c->updates_) stepListStale_ = true;
+            if (!c->lateUpdates_) stepListStale_ = true;
         } else if (c->updates_) {
             Guard(*c, "Update", [&] { c->Update(); });
-            if (!c->updates_ && !c->lateUpdates_) stepListStale_ = true;
+            if (!c->updates_) stepListStale_ = true;
         }
     }
 }

@@ -49,7 +49,7 @@ public:
     }
     template <class T>
     T* Find() const {
-        return static_cast<T*>(FindIn(services_, typeid(T)));
+        return static_cast<T*>(FindService(typeid(T)));
     }
     template <class T>
     T& Get() const {
@@ -139,6 +139,14 @@ private:
             if (t == type) return object.get();
         return nullptr;
     }
+    // Frames mostly look up one service (the main camera's brain) again and again: the last one found is
+    // remembered, until the services change.
+    Polymorphic* FindService(const std::type_info& type) const {
+        if (type.name() == lastFound_.name) return lastFound_.service;
+        Polymorphic* service = FindIn(services_, type);
+        if (service) lastFound_ = {type.name(), service};
+        return service;
+    }
     [[noreturn]] static void ThrowMissingService(const std::type_info& type);
     void AddService(std::type_index type, std::unique_ptr<Polymorphic> service);
     void Awaken(std::vector<Component*>& components);
@@ -162,6 +170,11 @@ private:
     InputInjector injector_{*this};
     Scheduler scheduler_;
     TypedList services_;
+    struct FoundService {
+        const char* name = nullptr;
+        Polymorphic* service = nullptr;
+    };
+    mutable FoundService lastFound_;
     std::vector<System*> systems_;
     TypedList singletons_;
     std::unique_ptr<SceneSource> sceneSource_;
@@ -172,8 +185,10 @@ private:
     uint64_t failedSceneLoads_ = 0;
 
     std::vector<Component*> updateList_;  // live components by (priority, order)
-    // Those of updateList_ whose types have an Update or LateUpdate, as far as seen: most have neither.
-    std::vector<Component*> stepList_;
+    // Those of updateList_ whose types have an Update, and those with a LateUpdate, as far as seen: most
+    // have neither, and few have a LateUpdate.
+    std::vector<Component*> updateStep_;
+    std::vector<Component*> lateStep_;
     bool stepListStale_ = false;
     std::vector<Component*> pendingUpdate_;
     std::vector<Component*> startQueue_;

@@ -95,6 +95,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
     Component& ref = *component;
     ref.owner_ = this;
+    ref.transform_ = &transform_;
     ref.type_ = type;
     if (ref.type_) ref.priority_ = ref.type_->priority;
     components_.push_back(std::move(component));

@@ -12,13 +12,19 @@ bool DynamicsWorld::AnySimulatedAwake() const {
 
 void DynamicsWorld::SaveKinematicStatesAndBounds(btScalar seconds) {
     // Bullet's saveKinematicState and updateAabbs, fused into one walk over the objects in their order:
-    // each object's part reads and writes that object alone.
+    // each object's part reads and writes that object alone. Most objects sleep, and a sleeping one has
+    // neither part unless every bound is refreshed.
+    const bool allBounds = m_forceUpdateAllAabbs;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
-        btRigidBody* body = btRigidBody::upcast(object);
-        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        const int state = object->getActivationState();
+        if (state == ISLAND_SLEEPING) {
+            if (allBounds) updateSingleAabb(object);
+            continue;
+        }
+        if (btRigidBody* body = btRigidBody::upcast(object); body && body->isKinematicObject())
             body->saveKinematicState(seconds);
-        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+        if (allBounds || object->isActive()) updateSingleAabb(object);
     }
 }
 

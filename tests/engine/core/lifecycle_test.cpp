@@ -300,4 +300,23 @@ TEST_F(Lifecycle, FocusReachesEnabledComponents) {
     EXPECT_EQ(Only({"Blur", "Focus"}), (Strings{"a.Blur"}));
 }
 
+struct Counter : engine::Polymorphic {
+    explicit Counter(int v) : value(v) {}
+    int value;
+};
+struct Other : engine::Polymorphic {};
+
+TEST_F(Lifecycle, AServiceFoundOnceIsFoundAgainAndAReplacementAtOnce) {
+    EXPECT_EQ(engine.Find<Counter>(), nullptr);
+    engine.Add(std::make_unique<Counter>(1));
+    ASSERT_NE(engine.Find<Counter>(), nullptr);
+    EXPECT_EQ(engine.Find<Counter>()->value, 1);
+    engine.Add(std::make_unique<Counter>(2));  // replaces the first one, which is gone now
+    EXPECT_EQ(engine.Find<Counter>()->value, 2);
+    EXPECT_EQ(engine.Find<Other>(), nullptr);
+    engine.Add(std::make_unique<Other>());
+    EXPECT_NE(engine.Find<Other>(), nullptr);
+    EXPECT_EQ(engine.Find<Counter>()->value, 2);
+}
+
 }  // namespace
