@@ -1,6 +1,7 @@
 #include "engine/routine/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -19,6 +20,7 @@ uint64_t Scheduler::Start(Component& owner, Routine routine, uint64_t frame, dou
     const uint64_t id = nextId_++;
     h.promise().own.leaf = h;
     routines_.push_back(Entry{id, &owner, h, false});
+    addedSincePass_ = true;
     // Ended (or failed, or was stopped) within its first step: no handle to give out.
     return Resume(routines_.size() - 1, frame, time) ? id : 0;
 }
@@ -73,6 +75,7 @@ size_t Scheduler::routineCount() const {
 
 void Scheduler::Schedule(Component& owner, MethodKey key, std::function<void()> call, double due, float rate) {
     calls_.push_back(Call{&owner, key, std::move(call), due, rate, false});
+    addedSincePass_ = true;
 }
 
 void Scheduler::Cancel(const Component& owner, const MethodKey* key) {
@@ -89,6 +92,9 @@ bool Scheduler::Pending(const Component& owner, const MethodKey& key) const {
 }
 
 void Scheduler::Run(uint64_t frame, double time) {
+    // A wait changes only when its routine is resumed here or started; a call's due time only here.
+    if (!addedSincePass_ && frame < earliestFrame_ && time + kTimeEpsilon < earliestTime_) return;
+    addedSincePass_ = false;
     running_ = true;
     // Routines and calls started during this pass wait for the next one.
     const size_t routineCount = routines_.size();
@@ -116,6 +122,18 @@ void Scheduler::Run(uint64_t frame, double time) {
     }
     running_ = false;
     if (dirty_) Compact();
+    earliestFrame_ = ~uint64_t{0};
+    earliestTime_ = std::numeric_limits<double>::infinity();
+    for (const Entry& e : routines_) {
+        if (e.stopped) continue;
+        const RoutineState& s = e.root.promise().own;
+        if (s.wait == RoutineState::Wait::Frame)
+            earliestFrame_ = std::min(earliestFrame_, s.wakeFrame);
+        else
+            earliestTime_ = std::min(earliestTime_, s.wakeTime);
+    }
+    for (const Call& c : calls_)
+        if (!c.cancelled) earliestTime_ = std::min(earliestTime_, c.due);
 }
 
 void Scheduler::Compact() {

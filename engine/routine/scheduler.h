@@ -85,6 +85,11 @@ private:
     std::vector<uint64_t> executing_;  // routines whose step is on the stack; they cannot be destroyed mid-step
     bool dirty_ = false;
     bool running_ = false;  // inside Run, whose passes go by index
+    // The earliest wake of the waiting routines and delayed calls, as of the end of the last pass: until
+    // then, or until one is started or scheduled, a frame has nothing to run and skips the passes.
+    uint64_t earliestFrame_ = 0;
+    double earliestTime_ = 0;
+    bool addedSincePass_ = false;
 };
 
 }  // namespace engine

@@ -52,6 +52,14 @@ public:
         co_await engine::NextFrame{};
         throw std::runtime_error("routine failed");
     }
+    engine::Routine WaitsThenBeeps(float seconds) {
+        co_await engine::WaitSeconds{seconds};
+        Beep();
+    }
+    engine::Routine StartsAnother() {
+        co_await engine::NextFrame{};
+        StartRoutine(WaitsThenBeeps(0.15f));
+    }
     void Beep() { log.push_back("beep " + std::to_string(engine().time().frameCount)); }
 };
 
@@ -152,6 +160,25 @@ TEST_F(Routines, DelayedAndRepeatedCallsFollowGameTimeAndCanBeCancelled) {
     stepper->CancelInvoke(&Stepper::Beep);
     Frames(5);
     EXPECT_EQ(stepper->log.size(), 3u);
+}
+
+// Frames with nothing due skip the scheduler's passes: whatever is started or scheduled meanwhile, between
+// frames or from a step, still runs when its wait is over.
+TEST_F(Routines, WaitsStartedWhileNothingIsDueEndOnTime) {
+    stepper->StartRoutine(stepper->WaitsThenBeeps(1.05f));
+    Frames(3);
+    stepper->StartRoutine(stepper->Forever());
+    Frames(2);
+    EXPECT_EQ(stepper->log, (Strings{"tick 0", "tick 1", "tick 2"}));
+    stepper->StopAllRoutines();
+    stepper->log.clear();
+
+    stepper->StartRoutine(stepper->WaitsThenBeeps(1.05f));
+    Frames(2);
+    stepper->StartRoutine(stepper->StartsAnother());  // its second step, at frame 8, waits 0.15 s more
+    stepper->Invoke(&Stepper::Beep, 0.25f);
+    Frames(10);
+    EXPECT_EQ(stepper->log, (Strings{"beep 10", "beep 10", "beep 16"}));
 }
 
 TEST_F(Routines, TimeScaleSlowsGameTimeButNotUnscaledTime) {
