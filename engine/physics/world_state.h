@@ -92,6 +92,7 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     // One step of `seconds`, with the same outcome as stepSimulation(seconds, 0).
     void Step(btScalar seconds);
+    void updateAabbs() override;
 
 private:
     bool AnySimulatedAwake() const;
