@@ -29,8 +29,8 @@ void DynamicsWorld::Step(btScalar seconds) {
     // With every simulated body asleep, gravity, damping, motion prediction and integration change nothing
     // (a sleeping body has no velocity, and the game applies no forces). What remains is the kinematic
     // bodies' velocities from their moves, the bounds and pairs of what moved, and, only where there are
-    // pairs or joints, contacts, islands (which wake what a moving kinematic body touches) and, for what woke,
-    // the solver, in Bullet's own order.
+    // pairs or joints, contacts, islands (which wake what a moving kinematic body touches) and the solver,
+    // in Bullet's own order.
     btDispatcherInfo& dispatch = getDispatchInfo();
     dispatch.m_timeStep = seconds;
     dispatch.m_stepCount = 0;
@@ -44,9 +44,6 @@ void DynamicsWorld::Step(btScalar seconds) {
     m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), dispatch,
                                              m_dispatcher1);
     calculateSimulationIslands();
-    // Unless that woke a simulated body, the solver has no island to solve (Bullet never solves a joint
-    // between kinematic bodies) and nothing is left to move or fall asleep.
-    if (!AnySimulatedAwake()) return;
     getSolverInfo().m_timeStep = seconds;
     solveConstraints(getSolverInfo());
     integrateTransforms(seconds);
