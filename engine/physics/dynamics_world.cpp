@@ -10,21 +10,29 @@ bool DynamicsWorld::AnySimulatedAwake() const {
     return false;
 }
 
+void DynamicsWorld::UpdateBounds(btCollisionObject& object) {
+    // A body without solid colliders is in no group and touches none: nothing pairs with it and no ray
+    // counts it, so its bounds are never read.
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy->m_collisionFilterGroup == 0 && proxy->m_collisionFilterMask == 0) return;
+    if (m_forceUpdateAllAabbs || object.isActive()) updateSingleAabb(&object);
+}
+
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) UpdateBounds(*m_collisionObjects[i]);
+}
+
 void DynamicsWorld::SaveKinematicStatesAndBounds(btScalar seconds) {
     // Bullet's saveKinematicState and updateAabbs, fused into one walk over the objects in their order:
     // each object's part reads and writes that object alone. Most objects sleep, and a sleeping one has
     // neither part unless every bound is refreshed.
-    const bool allBounds = m_forceUpdateAllAabbs;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* object = m_collisionObjects[i];
-        const int state = object->getActivationState();
-        if (state == ISLAND_SLEEPING) {
-            if (allBounds) updateSingleAabb(object);
-            continue;
-        }
-        if (btRigidBody* body = btRigidBody::upcast(object); body && body->isKinematicObject())
+        btCollisionObject& object = *m_collisionObjects[i];
+        if (object.getActivationState() == ISLAND_SLEEPING && !m_forceUpdateAllAabbs) continue;
+        btRigidBody* body = btRigidBody::upcast(&object);
+        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
             body->saveKinematicState(seconds);
-        if (allBounds || object->isActive()) updateSingleAabb(object);
+        UpdateBounds(object);
     }
 }
 
