@@ -1,5 +1,7 @@
 #include "engine/content/content_database.h"
 
+#include <algorithm>
+
 #include "engine/content/content_path.h"
 #include "engine/content/content_reader.h"
 #include "engine/content/json_text.h"
@@ -156,6 +158,35 @@ std::unique_ptr<Scene> ContentDatabase::BuildScene(const std::string& name) {
         reader.ReadFields(std::move(roots));
         return scene;
     });
+}
+
+size_t ContentDatabase::LoadAll(const std::function<void(const std::string& message)>& failed) {
+    const std::string_view scene = ".scene.json";
+    const std::string_view folder = "scenes/";
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+        const std::string path = entry.path().lexically_relative(root_).generic_string();
+        if (entry.is_regular_file() &&
+            (EndsWith(path, scene) || EndsWith(path, ".template.json") || EndsWith(path, ".asset.json")))
+            paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        try {
+            if (EndsWith(path, scene)) {
+                if (!path.starts_with(folder) || path.find('/', folder.size()) != std::string::npos)
+                    throw ContentError(path + ": a scene lies directly in scenes/, where it is loaded by name");
+                BuildScene(path.substr(folder.size(), path.size() - folder.size() - scene.size()));
+            } else if (EndsWith(path, ".template.json")) {
+                LoadTemplate(path);
+            } else {
+                LoadAsset(path);
+            }
+        } catch (const std::exception& e) {
+            failed(e.what());
+        }
+    }
+    return paths.size();
 }
 
 ContentDatabase& InstallContent(Engine& engine, std::filesystem::path root) {

@@ -1,6 +1,7 @@
 #include "game/services/init_service.h"
 
 #include "engine/analytics/analytics.h"
+#include "engine/content/content_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -78,6 +79,9 @@ void AppInitStartup::Awake() {
 }
 
 void AppInitStartup::Start() {
+    // Behind the start-up screen, so that no level's first load waits for the disk or the parser.
+    if (auto* content = engine().Find<engine::ContentDatabase>())
+        content->LoadAll([](const std::string& message) { engine::log::Error("content: {}", message); });
     StartRoutine(LoadStoredLevel());
 }
 
