@@ -160,7 +160,8 @@ std::unique_ptr<Scene> ContentDatabase::BuildScene(const std::string& name) {
     });
 }
 
-size_t ContentDatabase::LoadAll(const std::function<void(const std::string& message)>& failed) {
+size_t ContentDatabase::LoadAll(const std::function<void(const std::string& message)>& failed,
+                                const std::function<void(const Scene& scene)>& built) {
     const std::string_view scene = ".scene.json";
     const std::string_view folder = "scenes/";
     std::vector<std::string> paths;
@@ -176,7 +177,8 @@ size_t ContentDatabase::LoadAll(const std::function<void(const std::string& mess
             if (EndsWith(path, scene)) {
                 if (!path.starts_with(folder) || path.find('/', folder.size()) != std::string::npos)
                     throw ContentError(path + ": a scene lies directly in scenes/, where it is loaded by name");
-                BuildScene(path.substr(folder.size(), path.size() - folder.size() - scene.size()));
+                const auto made = BuildScene(path.substr(folder.size(), path.size() - folder.size() - scene.size()));
+                if (built) built(*made);
             } else if (EndsWith(path, ".template.json")) {
                 LoadTemplate(path);
             } else {

@@ -54,10 +54,12 @@ public:
     std::unique_ptr<Scene> BuildScene(const std::string& name);
     static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".scene.json"; }
     // Loads every template and data asset below the root and builds every scene once (keeping its parsed
-    // text), in path order, so that later loads read nothing from disk. Each file that fails is handed to
-    // `failed` with its error message and the rest go on; a failed file is read again when it is next asked
-    // for, and fails there as before. Returns how many files it tried.
-    size_t LoadAll(const std::function<void(const std::string& message)>& failed);
+    // text), in path order, so that later loads read nothing from disk; each scene built is shown to `built`
+    // before it is dropped. Each file that fails is handed to `failed` with its error message and the rest go
+    // on; a failed file is read again when it is next asked for, and fails there as before. Returns how many
+    // files it tried.
+    size_t LoadAll(const std::function<void(const std::string& message)>& failed,
+                   const std::function<void(const Scene& scene)>& built = {});
 
 private:
     friend class ContentReader;

@@ -29,6 +29,11 @@ public:
     // Reads the scene's surfaces and builds its mesh when the scene has an agent. The agents' largest radius
     // and height in the scene (or the settings' when it has none) shape the mesh.
     void Build(Scene& scene);
+    // For a scene built but not started (start-up reads every level so): bakes its surfaces and carves the
+    // obstacles it was authored with into the kept carvings, so that its first start finds both. A start
+    // whose first obstacles differ from the authored ones (moved, or switched on or off while starting)
+    // misses that carving and carves as it would have.
+    void Prepare(const Scene& scene);
     // Carves added or moved obstacles and frees the mesh under removed ones.
     void UpdateObstacles();
 
@@ -88,6 +93,17 @@ private:
     static bool Remeasure(PlacedObstacle& entry, const NavObstacle& owner);
     // Makes the mesh of the surfaces read last, from the cache when they were baked before.
     void MakeMesh();
+    // What a scene gives navigation: its surfaces, the shape of its agents, the obstacles it starts with.
+    struct SceneNav {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        bool anyAgent = false;
+        std::vector<const NavObstacle*> obstacles;  // enabled ones on active objects, in tree order
+    };
+    SceneNav Read(const Scene& scene) const;
+    // The entry of baked_ for these surfaces and settings, baking them on a miss.
+    size_t FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings);
+    static void Keep(Baked& baked, std::vector<ObstacleChange> changes, std::shared_ptr<const NavCarving> tiles);
 
     NavBuildSettings settings_;
     NavGeometry geometry_;        // the surfaces of the running scene

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/nav/nav_system.h"
 #include "engine/settings/settings_store.h"
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
@@ -79,9 +80,14 @@ void AppInitStartup::Awake() {
 }
 
 void AppInitStartup::Start() {
-    // Behind the start-up screen, so that no level's first load waits for the disk or the parser.
-    if (auto* content = engine().Find<engine::ContentDatabase>())
-        content->LoadAll([](const std::string& message) { engine::log::Error("content: {}", message); });
+    // Behind the start-up screen, so that no level's first load waits for the disk, the parser or Recast.
+    if (auto* content = engine().Find<engine::ContentDatabase>()) {
+        auto* nav = engine().Find<engine::NavSystem>();
+        content->LoadAll([](const std::string& message) { engine::log::Error("content: {}", message); },
+                         [nav](const engine::Scene& scene) {
+                             if (nav) nav->Prepare(scene);
+                         });
+    }
     StartRoutine(LoadStoredLevel());
 }
 
