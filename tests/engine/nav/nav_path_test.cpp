@@ -206,6 +206,40 @@ TEST_F(NavPath, ReplayedLateObstacleGetsItsCarvingBack) {
     EXPECT_EQ(nav->carvings(), carved);
 }
 
+// A scene prepared before it starts (as start-up prepares every level) is baked and carved as authored: its
+// start rebuilds no tile. One whose obstacle moved since is carved as it stands, and walks the same.
+TEST_F(NavPath, PreparedSceneStartsWithItsAuthoredCarvingAndAMovedObstacleStillCarves) {
+    auto build = [&](float wallX) {
+        NewScene();
+        AddAgent({-2, 0, 0});
+        AddObstacle({wallX, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2});
+    };
+    auto walk = [&] {
+        engine::NavAgent& agent = *engine.activeScene()->Find("Agent")->GetComponent<engine::NavAgent>();
+        Walk(agent, {0.1f, 0, 0}, 60);
+        return agent.transform().position().x;
+    };
+    build(1);
+    nav->Prepare(*scene);
+    EXPECT_EQ(nav->bakes(), 1u);
+    EXPECT_EQ(nav->carvings(), 0u);
+    Start();
+    EXPECT_EQ(nav->carvings(), 0u) << "the authored carving was found";
+    const float prepared = walk();
+    EXPECT_LT(prepared, 1);
+    EXPECT_GT(prepared, -0.5f);
+
+    build(1);
+    nav->Prepare(*scene);
+    scene->Find("Obstacle")->transform().SetPosition({3, 0.5f, 0});  // moved before it starts
+    Start();
+    EXPECT_EQ(nav->carvings(), 1u);
+    const float moved = walk();
+    EXPECT_GT(moved, 1.5f) << "the old place is open";
+    EXPECT_LT(moved, 3);
+    EXPECT_EQ(nav->bakes(), 1u);
+}
+
 TEST_F(NavPath, DebugLinesOutlineTheFloor) {
     AddAgent({0, 0, 0});
     Start();
