@@ -133,7 +133,15 @@ std::unique_ptr<Scene> ContentDatabase::BuildScene(const std::string& name) {
         Json doc = ParseJsonText(ReadTextFile(found.file.string(), found.contentPath), found.contentPath);
         text = scenes_.emplace(name, SceneText{found.contentPath, std::move(doc)}).first;
     }
-    const SceneText& source = text->second;
+    try {
+        return BuildFrom(name, text->second);
+    } catch (...) {
+        scenes_.erase(text);  // read from its file again next time, so that a fix to it is seen
+        throw;
+    }
+}
+
+std::unique_ptr<Scene> ContentDatabase::BuildFrom(const std::string& name, const SceneText& source) {
     return Transaction([&] {
         const Json& doc = source.document;
         ContentReader reader(*this, source.contentPath);

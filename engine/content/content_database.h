@@ -49,8 +49,8 @@ public:
     }
     // Fails for a template that includes itself, directly or through others.
     Template& LoadTemplate(std::string_view contentPath);
-    // Builds (does not start) the scene of scenes/<name>.scene.json. The file is read once: later builds of
-    // the same scene start from its parsed text.
+    // Builds (does not start) the scene of scenes/<name>.scene.json. The file is read until the scene builds:
+    // later builds of it start from its parsed text.
     std::unique_ptr<Scene> BuildScene(const std::string& name);
     static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".scene.json"; }
     // Loads every template and data asset below the root and builds every scene once (keeping its parsed
@@ -90,7 +90,8 @@ private:
         std::string contentPath;
         Json document;
     };
-    std::unordered_map<std::string, SceneText> scenes_;  // by scene name
+    std::unordered_map<std::string, SceneText> scenes_;  // by scene name, those that built
+    std::unique_ptr<Scene> BuildFrom(const std::string& name, const SceneText& source);
     std::vector<std::string> added_;    // entries added by the load in progress
     std::vector<std::string> loading_;  // content paths being read, outermost first
     int depth_ = 0;
