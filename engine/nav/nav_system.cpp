@@ -32,8 +32,8 @@ NavSystem::SceneNav NavSystem::Read(const Scene& scene) const {
                 if (on) static_cast<const NavSurface&>(*c).AppendTo(nav.geometry);
             } else if (type->IsA(agentType)) {
                 shapeFor(static_cast<const NavAgent&>(*c));
-            } else if (type->IsA(obstacleType)) {
-                if (on) nav.obstacles.push_back(static_cast<const NavObstacle*>(c.get()));
+            } else if (type->IsA(obstacleType) && object.activeInHierarchy()) {
+                (c->enabled() ? nav.obstacles : nav.off).push_back(static_cast<const NavObstacle*>(c.get()));
             }
         }
         for (const auto& child : object.children()) self(*child, self);
@@ -65,22 +65,28 @@ void NavSystem::Prepare(const Scene& scene) {
     const SceneNav nav = Read(scene);
     if (!nav.anyAgent || nav.geometry.triangles.empty()) return;
     Baked& baked = baked_[FindOrBake(nav.geometry, nav.settings)];
-    if (!baked.bake || nav.obstacles.empty()) return;
+    if (!baked.bake || (nav.obstacles.empty() && nav.off.empty())) return;
+    const std::unique_ptr<NavMesh> mesh = NavMesh::Create(*baked.bake, baked.tiles.get());
+    if (!mesh) return;
     // The first update of a start: each obstacle put in, in the order the scene enables them.
     std::vector<ObstacleChange> changes;
-    for (const NavObstacle* obstacle : nav.obstacles)
+    for (const NavObstacle* obstacle : nav.obstacles) {
         changes.push_back({.removed = 0, .added = true, .footprint = obstacle->footprint()});
+        mesh->Add(changes.back().footprint);
+    }
     changes.push_back({});
-    if (changes.size() > kChangesRecorded) return;  // a start that long is not kept either
-    if (std::any_of(baked.carvings.begin(), baked.carvings.end(),
-                    [&](const Carved& c) { return c.changes == changes; }))
-        return;
-    const std::unique_ptr<NavMesh> mesh = NavMesh::Create(*baked.bake);
-    if (!mesh) return;
-    for (const ObstacleChange& change : changes)
-        if (change.added) mesh->Add(change.footprint);
     mesh->Update();
-    Keep(baked, std::move(changes), mesh->Snapshot());
+    const bool known = std::any_of(baked.carvings.begin(), baked.carvings.end(),
+                                   [&](const Carved& c) { return c.changes == changes; });
+    // A start that long is not kept either.
+    if (!nav.obstacles.empty() && !known && changes.size() <= kChangesRecorded)
+        Keep(baked, std::move(changes), mesh->Snapshot());
+    for (const NavObstacle* obstacle : nav.off) {
+        const NavObstacleId id = mesh->Add(obstacle->footprint());
+        mesh->Update();
+        mesh->Remove(id);
+        mesh->Update();
+    }
 }
 
 size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings) {
@@ -88,7 +94,7 @@ size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings
     auto found = std::find_if(baked_.begin(), baked_.end(), same);
     if (found != baked_.end()) return static_cast<size_t>(found - baked_.begin());
     ++bakes_;
-    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), {}});
+    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}});
     return baked_.size() - 1;
 }
 
@@ -102,7 +108,7 @@ void NavSystem::MakeMesh() {
     if (geometry_.triangles.empty()) return;
     bakeIndex_ = FindOrBake(geometry_, sceneSettings_);
     const Baked& found = baked_[bakeIndex_];
-    mesh_ = found.bake ? NavMesh::Create(*found.bake) : nullptr;
+    mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
     changes_.clear();
     recording_ = true;
 }
@@ -177,6 +183,12 @@ void NavSystem::Physics(Engine& engine) {
     const float dt = engine.time().deltaTime;
     for (size_t i = 0; i < agents_.size(); ++i)
         if (NavAgent* agent = agents_[i].get(); agent && agent->hasPath()) agent->FollowPath(dt);
+}
+
+uint64_t NavSystem::tilesRebuilt() const {
+    uint64_t rebuilt = 0;
+    for (const Baked& b : baked_) rebuilt += b.tiles->rebuilt;
+    return rebuilt;
 }
 
 std::vector<DebugLine> NavSystem::DebugLines() const {

@@ -240,6 +240,38 @@ TEST_F(NavPath, PreparedSceneStartsWithItsAuthoredCarvingAndAMovedObstacleStillC
     EXPECT_EQ(nav->bakes(), 1u);
 }
 
+// An obstacle authored off is carved at preparation too: when it comes on, its tiles are not rebuilt, and it
+// blocks as a freshly carved one does; off again, the way is open. Two on at once meet tiles never built.
+TEST_F(NavPath, PreparedObstacleAuthoredOffComesOnWithoutARebuild) {
+    AddAgent({-2, 0, 0});
+    AddObstacle({-4, 0.5f, 4}, {1, 2, 1});
+    AddObstacle({1, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2}).SetEnabled(false);
+    AddObstacle({3, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2}).SetEnabled(false);
+    nav->Prepare(*scene);
+    const uint64_t prepared = nav->tilesRebuilt();
+    Start();
+    engine::Scene& running = *engine.activeScene();
+    engine::NavAgent& agent = *running.Find("Agent")->GetComponent<engine::NavAgent>();
+    const auto& roots = running.roots();  // the floor, the agent, the block, then the two walls
+    engine::NavObstacle& near = *roots[3]->GetComponent<engine::NavObstacle>();
+    engine::NavObstacle& far = *roots[4]->GetComponent<engine::NavObstacle>();
+    near.SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_EQ(nav->tilesRebuilt(), prepared);
+    Walk(agent, {0.1f, 0, 0}, 60);
+    EXPECT_LT(agent.transform().position().x, 1);
+    EXPECT_GT(agent.transform().position().x, -0.5f);
+    near.SetEnabled(false);
+    engine.Step(kDt);
+    EXPECT_EQ(nav->tilesRebuilt(), prepared);
+    Walk(agent, {0.1f, 0, 0}, 60);
+    EXPECT_GT(agent.transform().position().x, 4) << "through the opened way";
+    near.SetEnabled(true);
+    far.SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_GT(nav->tilesRebuilt(), prepared) << "both walls on: not prepared";
+}
+
 TEST_F(NavPath, DebugLinesOutlineTheFloor) {
     AddAgent({0, 0, 0});
     Start();
