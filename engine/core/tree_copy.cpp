@@ -45,6 +45,7 @@ private:
 // One object with its pose, flags and components (their fields still unset), without children.
 std::unique_ptr<SceneObject> CopyNode(const SceneObject& original, TreeMap& map) {
     auto copy = std::make_unique<SceneObject>(original.name());
+    copy->Reserve(original.components().size(), original.children().size());
     copy->SetTag(original.tag());
     copy->SetLayer(original.layer());
     copy->SetActive(original.activeSelf());
