@@ -92,9 +92,13 @@ bool Scheduler::Pending(const Component& owner, const MethodKey& key) const {
 }
 
 void Scheduler::Run(uint64_t frame, double time) {
-    // A wait changes only when its routine is resumed here or started; a call's due time only here.
+    // A wait changes only when its routine is resumed here or started, a call's due time only here: after a
+    // pass that ran nothing, frames before the earliest wake have nothing to run.
     if (!addedSincePass_ && frame < earliestFrame_ && time + kTimeEpsilon < earliestTime_) return;
     addedSincePass_ = false;
+    bool ranAny = false;
+    uint64_t nextFrame = ~uint64_t{0};
+    double nextTime = std::numeric_limits<double>::infinity();
     running_ = true;
     // Routines and calls started during this pass wait for the next one.
     const size_t routineCount = routines_.size();
@@ -102,12 +106,25 @@ void Scheduler::Run(uint64_t frame, double time) {
         Entry& e = routines_[i];
         if (e.stopped) continue;
         const RoutineState& s = e.root.promise().own;
-        const bool due = s.wait == RoutineState::Wait::Frame ? frame >= s.wakeFrame : time + kTimeEpsilon >= s.wakeTime;
-        if (due) Resume(i, frame, time);
+        const bool frameWait = s.wait == RoutineState::Wait::Frame;
+        const bool due = frameWait ? frame >= s.wakeFrame : time + kTimeEpsilon >= s.wakeTime;
+        if (due) {
+            ranAny = true;
+            Resume(i, frame, time);
+        } else if (frameWait) {
+            nextFrame = std::min(nextFrame, s.wakeFrame);
+        } else {
+            nextTime = std::min(nextTime, s.wakeTime);
+        }
     }
     const size_t callCount = calls_.size();
     for (size_t i = 0; i < callCount; ++i) {
-        if (calls_[i].cancelled || time + kTimeEpsilon < calls_[i].due) continue;
+        if (calls_[i].cancelled) continue;
+        if (time + kTimeEpsilon < calls_[i].due) {
+            nextTime = std::min(nextTime, calls_[i].due);
+            continue;
+        }
+        ranAny = true;
         Component& owner = *calls_[i].owner;
         if (calls_[i].rate > 0)
             calls_[i].due += calls_[i].rate;
@@ -122,18 +139,9 @@ void Scheduler::Run(uint64_t frame, double time) {
     }
     running_ = false;
     if (dirty_) Compact();
-    earliestFrame_ = ~uint64_t{0};
-    earliestTime_ = std::numeric_limits<double>::infinity();
-    for (const Entry& e : routines_) {
-        if (e.stopped) continue;
-        const RoutineState& s = e.root.promise().own;
-        if (s.wait == RoutineState::Wait::Frame)
-            earliestFrame_ = std::min(earliestFrame_, s.wakeFrame);
-        else
-            earliestTime_ = std::min(earliestTime_, s.wakeTime);
-    }
-    for (const Call& c : calls_)
-        if (!c.cancelled) earliestTime_ = std::min(earliestTime_, c.due);
+    // What ran waits anew: the next frame passes again.
+    earliestFrame_ = ranAny ? 0 : nextFrame;
+    earliestTime_ = ranAny ? -std::numeric_limits<double>::infinity() : nextTime;
 }
 
 void Scheduler::Compact() {
