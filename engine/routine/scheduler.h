@@ -85,8 +85,9 @@ private:
     std::vector<uint64_t> executing_;  // routines whose step is on the stack; they cannot be destroyed mid-step
     bool dirty_ = false;
     bool running_ = false;  // inside Run, whose passes go by index
-    // The earliest wake of the waiting routines and delayed calls, as of the end of the last pass: until
-    // then, or until one is started or scheduled, a frame has nothing to run and skips the passes.
+    // After a pass that ran nothing: the earliest wake of the waiting routines and delayed calls. Until then,
+    // or until one is started or scheduled, a frame has nothing to run and skips the passes. After a pass
+    // that ran something they are 0 and minus infinity, so the next frame walks again.
     uint64_t earliestFrame_ = 0;
     double earliestTime_ = 0;
     bool addedSincePass_ = false;
