@@ -14,7 +14,7 @@ namespace {
 
 bool DrawnBefore(const Canvas* a, const Canvas* b) {
     if (a->coversScreen() != b->coversScreen()) return !a->coversScreen();
-    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+    if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
     return a->creationOrder() < b->creationOrder();
 }
 
@@ -34,12 +34,14 @@ UiSystem& AddScreenInterface(Engine& engine) {
 void UiSystem::Add(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
+        canvas.ui_ = this;
         canvasesChanged_ = true;
     }
 }
 
 void UiSystem::Remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    if (canvas.ui_ == this) canvas.ui_ = nullptr;
     std::erase_if(trees_, [&](const Tree& t) { return t.canvas == &canvas; });
     canvasesChanged_ = true;
 }
@@ -138,7 +140,11 @@ bool UiSystem::Refresh() {
             trees_.push_back(std::move(*kept));
             continue;
         }
-        Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}, {}, {}, {}});
+        CanvasScaler* scaler = c->sceneObject().GetComponent<CanvasScaler>();
+        if (scaler) scaler->canvas_ = c;
+        Tree& tree = trees_.emplace_back();
+        tree.canvas = c;
+        tree.scaler = scaler;
         ReadTree(tree, c->sceneObject(), -1);
     }
     previous_.clear();
@@ -146,8 +152,11 @@ bool UiSystem::Refresh() {
     return true;
 }
 
-void UiSystem::OrderCanvases() {
-    if (!Refresh()) SortCanvases();
+bool UiSystem::OrderCanvases() {
+    const bool read = Refresh();
+    if (orderStale_ && !read) SortCanvases();
+    orderStale_ = false;
+    return read;
 }
 
 void UiSystem::SortCanvases() {
@@ -182,22 +191,19 @@ void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
     }
 }
 
-UiSystem::LaidOutFor UiSystem::Wanted(const Tree& tree) const {
-    const glm::vec2 screen = engine_.input().screenSize();
-    const bool covers = tree.canvas->coversScreen();
-    return {screen, covers && tree.scaler ? tree.scaler->ScaleFactor(screen) : 1, covers};
+bool UiSystem::Stale(const Tree& tree) const {
+    return tree.canvas->layoutStale() || tree.laidOutFor != engine_.input().screenSize();
 }
 
 template <class Visit>
 void UiSystem::WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit) {
-    const LaidOutFor wanted = Wanted(tree);
-    const bool stale = tree.canvas->layoutStale() || tree.laidOut != wanted;
+    const bool stale = Stale(tree);
     if (!stale && !visitAny) return;
     WalkCanvas(tree, stale, visit);
     if (!stale) return;
     // After the walk: the layout's own moves of the canvas's Transform tell the canvas too.
     tree.canvas->LayoutDone();
-    tree.laidOut = wanted;
+    tree.laidOutFor = engine_.input().screenSize();
 }
 
 Rect UiSystem::LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen) {
@@ -221,7 +227,7 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
         const auto found = std::find_if(tree.nodes.begin(), tree.nodes.end(),
                                         [&](const Node& n) { return n.object == &object; });
         if (found == tree.nodes.end()) continue;
-        if (!tree.canvas->layoutStale() && tree.laidOut == Wanted(tree)) return;
+        if (!Stale(tree)) return;
         chain_.clear();
         for (auto i = static_cast<int32_t>(found - tree.nodes.begin()); i >= 0;
              i = tree.nodes[size_t(i)].parent)
@@ -235,9 +241,13 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
 }
 
 void UiSystem::UpdateLayout() {
-    OrderCanvases();
+    const glm::vec2 screen = engine_.input().screenSize();
+    if (!OrderCanvases() && !anyStale_ && screen == laidOutFor_) return;
     auto nothing = [](Graphic&) {};
     for (Tree& tree : trees_) WalkCanvasLayingOutIfStale(tree, false, nothing);
+    // The walk's own marks are dropped with each canvas's LayoutDone, so none is left stale.
+    anyStale_ = false;
+    laidOutFor_ = screen;
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
@@ -263,7 +273,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPoint) {
-    Refresh();
+    OrderCanvases();
     Graphic* hit = nullptr;
     auto test = [&](Graphic& g) {
         if (!g.raycastTarget) return;

@@ -28,6 +28,8 @@ struct TypeInfo;
 // Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics), so steady
 // frames neither search components nor cast. After the engine's hierarchy changed, a tree whose objects and
 // components are all still the same ones is kept, laid out as it was; only the others are read again.
+// A frame in which no canvas was told its layout went stale, nor the screen, the hierarchy, the set of
+// canvases or their order changed, costs a few comparisons.
 class UiSystem : public System {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
@@ -40,6 +42,9 @@ public:
     void Add(Button& button);
     void Remove(Button& button);
     const std::vector<Button*>& buttons() const { return buttons_; }
+    // Told by canvases: one's layout went stale; one's sort order or mode changed.
+    void LayoutStale() { anyStale_ = true; }
+    void OrderChanged() { orderStale_ = true; }
 
     void AfterInput(Engine&) override { UpdateLayout(); }
 
@@ -62,13 +67,6 @@ private:
         uint32_t end;         // one past this node's last descendant
         uint32_t firstGraphic, graphicCount;
     };
-    // What a tree was last laid out for; a tree read anew has not been laid out.
-    struct LaidOutFor {
-        glm::vec2 screen{-1};
-        float scale = 0;
-        bool coversScreen = false;
-        bool operator==(const LaidOutFor&) const = default;
-    };
     struct Tree {
         Canvas* canvas;
         const CanvasScaler* scaler;
@@ -77,7 +75,9 @@ private:
         // What ReadTree read, in its order: each object's identity (unique among live and past objects),
         // its count of live components and their identities, its count of children, then theirs.
         std::vector<uint64_t> identity;
-        LaidOutFor laidOut{};
+        // The screen size it was last laid out for; a tree read anew has not been laid out. Changes of its
+        // canvas's mode or scaler mark the canvas stale.
+        glm::vec2 laidOutFor{-1};
     };
 
     enum class Role : uint8_t { Other, Graphic, Rect, Canvas };
@@ -92,15 +92,15 @@ private:
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
-    // Lays out a tree whose canvas was told its layout went stale, or whose screen, scale or mode changed,
-    // visiting its graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`).
+    // Lays out a tree whose canvas was told its layout went stale, or whose screen changed, visiting its
+    // graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`).
     template <class Visit>
     void WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit);
-    LaidOutFor Wanted(const Tree& tree) const;
+    bool Stale(const Tree& tree) const;
     // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
     Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);
-    // Reads the trees again if needed and sorts them by the canvases' current sort orders.
-    void OrderCanvases();
+    // Reads the trees again if needed and sorts them if their canvases' order changed; true if read again.
+    bool OrderCanvases();
     void SortCanvases();
 
     Engine& engine_;
@@ -114,6 +114,9 @@ private:
     uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
     std::unordered_map<const TypeInfo*, Role> roles_;  // by the component's registered type
     bool canvasesChanged_ = true;
+    bool anyStale_ = true;     // some canvas was marked stale since the last full layout pass
+    bool orderStale_ = false;  // some canvas's sort order or mode changed since the last sort
+    glm::vec2 laidOutFor_{-1};  // the screen size of the last full layout pass
 };
 
 // Adds the screen interface and then its input dispatcher (so layout comes before dispatch) to an engine,

@@ -71,7 +71,7 @@ TEST_F(Dispatch, CanvasSortOrderOutranksHierarchyOrder) {
 
     auto& overlay = engine.activeScene()->CreateObject("Overlay");
     overlay.AddComponent<engine::RectTransform>();
-    overlay.AddComponent<engine::Canvas>().sortOrder = 5;
+    overlay.AddComponent<engine::Canvas>().SetSortOrder(5);
     auto& cover = AddImage(overlay, "Cover", {.size = {1000, 1000}});
     ui.UpdateLayout();
     EXPECT_EQ(ui.Raycast(kBoth), cover.GetComponent<engine::Graphic>());

@@ -81,7 +81,7 @@ class ScalerFactor : public testing::TestWithParam<ScalerCase> {};
 
 TEST_P(ScalerFactor, BlendsWidthAndHeightRatiosLogarithmically) {
     engine::CanvasScaler scaler;
-    scaler.matchWidthOrHeight = GetParam().match;
+    scaler.SetMatchWidthOrHeight(GetParam().match);
     EXPECT_NEAR(scaler.ScaleFactor(GetParam().screen), GetParam().factor, 1e-5f);
 }
 
@@ -180,7 +180,7 @@ TEST_F(Layout, ASettledCanvasIsLaidOutAgainOnlyOnceSomethingInItChanged) {
     auto& canvas = NewCanvas("Canvas");
     auto& panel = AddElement(canvas, "Panel", {.size = {400, 200}});
     auto& world = NewCanvas("Label");
-    world.GetComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::World;
+    world.GetComponent<engine::Canvas>()->SetRenderMode(engine::CanvasRenderMode::World);
     AddElement(world, "Text", {});
     Start();
     Frame();
