@@ -37,6 +37,17 @@ void Canvas::MarkLayoutStale() {
     if (ui_) ui_->LayoutStale();
 }
 
+void Canvas::MarkNodeStale(uint32_t node) {
+    // Enough for a few moving elements; a larger change is cheaper laid out in one walk.
+    constexpr size_t kMostStaleNodes = 16;
+    if (layoutStale_) return;
+    if (staleNodes_.size() < kMostStaleNodes)
+        staleNodes_.push_back(node);
+    else
+        layoutStale_ = true;
+    if (ui_) ui_->LayoutStale();
+}
+
 void CanvasScaler::SetReferenceResolution(glm::vec2 resolution) {
     if (resolution == referenceResolution_) return;
     referenceResolution_ = resolution;

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <glm/vec2.hpp>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
@@ -37,10 +39,18 @@ public:
     void SetSortOrder(int order);
     bool coversScreen() const { return renderMode_ != CanvasRenderMode::World; }
 
-    // Something in this canvas's tree may be placed differently now; the next layout pass lays it out.
+    // Something in this canvas's tree may be placed differently now; the next layout pass lays it all out.
     void MarkLayoutStale();
-    bool layoutStale() const { return layoutStale_; }
-    void LayoutDone() { layoutStale_ = false; }
+    // Only the element at `node` of the interface's flat tree of this canvas, and those below it, may be
+    // placed differently; past a handful of these the whole tree is laid out.
+    void MarkNodeStale(uint32_t node);
+    bool layoutStale() const { return layoutStale_ || !staleNodes_.empty(); }
+    bool wholeLayoutStale() const { return layoutStale_; }
+    const std::vector<uint32_t>& staleNodes() const { return staleNodes_; }
+    void LayoutDone() {
+        layoutStale_ = false;
+        staleNodes_.clear();
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,6 +60,7 @@ private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenOverlay;
     int sortOrder_ = 0;
     bool layoutStale_ = true;
+    std::vector<uint32_t> staleNodes_;
     UiSystem* ui_ = nullptr;  // the interface it is enabled in
 };
 

@@ -85,7 +85,7 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
             ++node.graphicCount;
         } else if (role == Role::Rect && !node.rect) {
             node.rect = static_cast<RectTransform*>(c.get());
-            node.rect->JoinLayout(*tree.canvas);
+            node.rect->JoinLayout(*tree.canvas, static_cast<uint32_t>(index));
         }
     }
     identity[components] = identity.size() - components - 1;
@@ -168,26 +168,50 @@ void UiSystem::SortCanvases() {
 
 template <class Visit>
 void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
+    if (tree.nodes.empty() || !tree.nodes[0].object->activeInHierarchy()) return;
+    WalkNodes(tree, 0, Rect{}, layout, visit);
+}
+
+template <class Visit>
+void UiSystem::WalkNodes(const Tree& tree, uint32_t from, const Rect& parentRect, bool layout, Visit& visit) {
     const std::vector<Node>& nodes = tree.nodes;
-    if (nodes.empty() || !nodes[0].object->activeInHierarchy()) return;
     rects_.resize(nodes.size());
     const glm::vec2 screen = engine_.input().screenSize();
-    for (uint32_t i = 0; i < nodes.size();) {
+    for (uint32_t i = from, end = nodes[from].end; i < end;) {
         const Node& node = nodes[i];
         if (!node.object->activeInHierarchy()) {
             i = node.end;
             continue;
         }
-        const Rect parentRect = node.parent < 0 ? Rect{} : rects_[size_t(node.parent)];
-        if (layout) {
-            rects_[i] = LayOutNode(tree, node, parentRect, screen);
-        } else {
-            rects_[i] = node.rect ? node.rect->rect() : node.parent < 0 ? Rect{{0, 0}, screen} : Rect{};
-        }
+        const Rect& within = i == from ? parentRect : rects_[size_t(node.parent)];
+        rects_[i] = layout ? LayOutNode(tree, node, within, screen) : LaidOutRect(node, screen);
         for (uint32_t g = 0; g < node.graphicCount; ++g)
             if (Graphic* graphic = tree.graphics[node.firstGraphic + g]; graphic->isActiveAndEnabled())
                 visit(*graphic);
         ++i;
+    }
+}
+
+Rect UiSystem::LaidOutRect(const Node& node, glm::vec2 screen) const {
+    return node.rect ? node.rect->rect() : node.parent < 0 ? Rect{{0, 0}, screen} : Rect{};
+}
+
+void UiSystem::LayOutStaleNodes(const Tree& tree) {
+    const std::vector<Node>& nodes = tree.nodes;
+    const glm::vec2 screen = engine_.input().screenSize();
+    auto nothing = [](Graphic&) {};
+    const std::vector<uint32_t>& stale = tree.canvas->staleNodes();
+    for (size_t k = 0; k < stale.size(); ++k) {
+        const uint32_t from = stale[k];
+        // An element that left the tree since it was marked lays out nothing; its old place is harmless.
+        if (from >= nodes.size()) continue;
+        const Node& node = nodes[from];
+        if (node.parent < 0) {
+            WalkCanvas(tree, true, nothing);
+            return;
+        }
+        if (node.object->activeInHierarchy())
+            WalkNodes(tree, from, LaidOutRect(nodes[size_t(node.parent)], screen), true, nothing);
     }
 }
 
@@ -199,7 +223,10 @@ template <class Visit>
 void UiSystem::WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit) {
     const bool stale = Stale(tree);
     if (!stale && !visitAny) return;
-    WalkCanvas(tree, stale, visit);
+    if (!visitAny && !tree.canvas->wholeLayoutStale() && tree.laidOutFor == engine_.input().screenSize())
+        LayOutStaleNodes(tree);
+    else
+        WalkCanvas(tree, stale, visit);
     if (!stale) return;
     // After the walk: the layout's own moves of the canvas's Transform tell the canvas too.
     tree.canvas->LayoutDone();

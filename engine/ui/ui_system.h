@@ -92,10 +92,17 @@ private:
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
+    // The same for the active nodes from `from` to the end of its subtree, `from` within `parentRect`.
+    template <class Visit>
+    void WalkNodes(const Tree& tree, uint32_t from, const Rect& parentRect, bool layout, Visit& visit);
     // Lays out a tree whose canvas was told its layout went stale, or whose screen changed, visiting its
-    // graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`).
+    // graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`). When only some
+    // elements were marked and no graphics are wanted, only they and what is below them are laid out.
     template <class Visit>
     void WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit);
+    void LayOutStaleNodes(const Tree& tree);
+    // The rectangle the children of an already laid out node are laid out in.
+    Rect LaidOutRect(const Node& node, glm::vec2 screen) const;
     bool Stale(const Tree& tree) const;
     // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
     Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);

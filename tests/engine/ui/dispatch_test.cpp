@@ -79,6 +79,20 @@ TEST_F(Dispatch, CanvasSortOrderOutranksHierarchyOrder) {
     EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>());
 }
 
+TEST_F(Dispatch, ASortOrderOrModeChangedAfterSettlingReordersTheCanvases) {
+    auto& lower = NewCanvas("Lower", -5);
+    auto& under = AddImage(lower, "Under", {.size = {1000, 1000}});
+    Start();
+    Frame();
+    Frame();
+    lower.GetComponent<engine::Canvas>()->SetSortOrder(5);
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), under.GetComponent<engine::Graphic>());
+    lower.GetComponent<engine::Canvas>()->SetRenderMode(engine::CanvasRenderMode::World);
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>()) << "a world canvas takes no screen hits";
+}
+
 TEST_F(Dispatch, RaycastSkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
     auto& frontImage = *front.GetComponent<engine::UiImage>();
     Start();
