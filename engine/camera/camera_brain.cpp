@@ -98,11 +98,9 @@ void CameraBrain::AfterLateUpdate(Engine& engine) {
         blendElapsed_ = std::min(blendElapsed_ + dt, blendDuration_);
     }
     const bool settled = !blending() && !shaking();
-    std::optional<Settled> inputs;
-    if (settled) {
-        inputs = ReadSettled(*main, *next);
-        if (inputs == rest_) return;
-    }
+    if (settled && rest_ && ReadSettled(*main, *next) == *rest_) return;
+    const uint64_t mainVersion = mt.version();
+    const float mainFieldOfView = main->fieldOfView;
     const Transform& vt = next->transform();
     float t = blendDuration_ > 0 ? EaseInOut(blendElapsed_ / blendDuration_) : 1.f;
     if (const glm::quat to = vt.rotation(); to != blendedTo_ || t != blendedAt_) {
@@ -119,8 +117,8 @@ void CameraBrain::AfterLateUpdate(Engine& engine) {
                                0.6f * std::sin(e * 89.f + 2.f) + 0.4f * std::sin(e * 131.f)};
         mt.SetPosition(mt.position() + (mt.right() * wobble.x + mt.up() * wobble.y) * (shakeAmplitude_ * fade));
     }
-    if (settled && ReadSettled(*main, *next) == inputs)
-        rest_ = inputs;
+    if (settled && mt.version() == mainVersion && main->fieldOfView == mainFieldOfView)
+        rest_ = ReadSettled(*main, *next);
     else
         rest_.reset();
 }

@@ -42,11 +42,7 @@ VirtualCamera::Inputs VirtualCamera::ReadInputs(float deltaTime) const {
 void VirtualCamera::UpdatePose(float deltaTime) {
     // A snap or a catch-up over skipped frames is a different step from a plain one.
     const bool plain = !snapNext_ && skippedSeconds_ == 0;
-    std::optional<Inputs> inputs;
-    if (plain) {
-        inputs = ReadInputs(deltaTime);
-        if (inputs == rest_) return;
-    }
+    if (plain && rest_ && ReadInputs(deltaTime) == *rest_) return;
     Transform& t = transform();
     glm::vec3 position = t.position();
     if (SceneObject* target = follow.get()) {
@@ -71,8 +67,9 @@ void VirtualCamera::UpdatePose(float deltaTime) {
     skippedSeconds_ = 0;
     const uint64_t before = t.version();
     t.SetPositionAndRotation(position, rotation);
+    // Posing moves none of what it reads but this camera, so what it read is what it would read now.
     if (plain && t.version() == before)
-        rest_ = inputs;
+        rest_ = ReadInputs(deltaTime);
     else
         rest_.reset();
 }
