@@ -18,10 +18,6 @@ bool DrawnBefore(const Canvas* a, const Canvas* b) {
     return a->creationOrder() < b->creationOrder();
 }
 
-uint64_t IdentityOf(const Object& o) {
-    return uint64_t(o.slotIndex()) << 32 | o.slotGeneration();
-}
-
 }  // namespace
 
 UiSystem& AddScreenInterface(Engine& engine) {
@@ -71,13 +67,8 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
     Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0};
-    std::vector<uint64_t>& identity = tree.identity;
-    identity.push_back(IdentityOf(object));
-    const size_t components = identity.size();
-    identity.push_back(0);
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
-        identity.push_back(IdentityOf(*c));
         // The role was found by a cast of this very type, so the static casts are sound.
         const Role role = RoleOf(*c);
         if (role == Role::Graphic) {
@@ -88,33 +79,10 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
             node.rect->JoinLayout(*tree.canvas, static_cast<uint32_t>(index));
         }
     }
-    identity[components] = identity.size() - components - 1;
-    const size_t children = identity.size();
-    identity.push_back(0);
     tree.nodes.push_back(node);
     for (const auto& child : object.children())
-        if (!child->destroyed()) {
-            ++tree.identity[children];
-            ReadTree(tree, *child, index);
-        }
+        if (!child->destroyed()) ReadTree(tree, *child, index);
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
-}
-
-bool UiSystem::Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at) {
-    const size_t size = identity.size();
-    if (at + 2 > size || identity[at++] != IdentityOf(object)) return false;
-    uint64_t left = identity[at++];
-    for (const auto& c : object.components()) {
-        if (c->destroyPending()) continue;
-        if (left-- == 0 || at >= size || identity[at++] != IdentityOf(*c)) return false;
-    }
-    if (left != 0 || at >= size) return false;
-    left = identity[at++];
-    for (const auto& child : object.children()) {
-        if (child->destroyed()) continue;
-        if (left-- == 0 || !Unchanged(*child, identity, at)) return false;
-    }
-    return left == 0;
 }
 
 bool UiSystem::IsNested(const Canvas& canvas) {
@@ -134,9 +102,8 @@ bool UiSystem::Refresh() {
         if (IsNested(*c)) continue;
         const auto kept =
             std::find_if(previous_.begin(), previous_.end(), [&](const Tree& t) { return t.canvas == c; });
-        size_t at = 0;
-        if (kept != previous_.end() && Unchanged(c->sceneObject(), kept->identity, at) &&
-            at == kept->identity.size()) {
+        if (kept != previous_.end() && c->sceneObject().treeVersion() <= kept->readAt) {
+            kept->readAt = readVersion_;
             trees_.push_back(std::move(*kept));
             continue;
         }
@@ -145,6 +112,7 @@ bool UiSystem::Refresh() {
         Tree& tree = trees_.emplace_back();
         tree.canvas = c;
         tree.scaler = scaler;
+        tree.readAt = readVersion_;
         ReadTree(tree, c->sceneObject(), -1);
     }
     previous_.clear();

@@ -26,8 +26,8 @@ struct TypeInfo;
 // Install with AddScreenInterface before scenes start, so canvases find it when they are enabled.
 //
 // Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics), so steady
-// frames neither search components nor cast. After the engine's hierarchy changed, a tree whose objects and
-// components are all still the same ones is kept, laid out as it was; only the others are read again.
+// frames neither search components nor cast. After the engine's hierarchy changed, a tree whose canvas
+// object's tree version shows no change below it is kept, laid out as it was; only the others are read again.
 // A frame in which no canvas was told its layout went stale, nor the screen, the hierarchy, the set of
 // canvases or their order changed, costs a few comparisons.
 class UiSystem : public System {
@@ -72,9 +72,7 @@ private:
         const CanvasScaler* scaler;
         std::vector<Node> nodes;
         std::vector<Graphic*> graphics;  // by Node::firstGraphic
-        // What ReadTree read, in its order: each object's identity (unique among live and past objects),
-        // its count of live components and their identities, its count of children, then theirs.
-        std::vector<uint64_t> identity;
+        uint64_t readAt = 0;             // the engine's hierarchy version it was read at
         // The screen size it was last laid out for; a tree read anew has not been laid out. Changes of its
         // canvas's mode or scaler mark the canvas stale.
         glm::vec2 laidOutFor{-1};
@@ -86,8 +84,6 @@ private:
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
     void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
-    // Whether the tree below `object` is still what `identity` recorded from `at` on; moves `at` past it.
-    static bool Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at);
     bool IsNested(const Canvas& canvas);
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>

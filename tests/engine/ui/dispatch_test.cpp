@@ -93,6 +93,27 @@ TEST_F(Dispatch, ASortOrderOrModeChangedAfterSettlingReordersTheCanvases) {
     EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>()) << "a world canvas takes no screen hits";
 }
 
+TEST_F(Dispatch, ElementsAddedOrRemovedDeepInASettledTreeAreHitOrMissedFromTheNextFrame) {
+    auto& holder = AddElement(front, "Holder", {.size = {10, 10}});
+    Start();
+    Frame();
+    Frame();
+    auto& badge = engine.Instantiate(back, &holder);  // a copy of Back under Front's child, above both
+    badge.transform().SetLocalPosition({-140, 0, 0});
+    Frame();
+    ASSERT_EQ(ui.Raycast(kOnlyBack), badge.GetComponent<engine::Graphic>());
+    engine.Destroy(*badge.GetComponent<engine::UiImage>());
+    Frame();
+    EXPECT_EQ(ui.Raycast(kOnlyBack), back.GetComponent<engine::Graphic>()) << "its image went";
+    holder.AddComponent<engine::UiImage>();
+    Frame();
+    EXPECT_EQ(ui.Raycast({640, 960}), holder.GetComponent<engine::Graphic>()) << "an image added later";
+    engine.Destroy(badge);
+    engine.Destroy(holder);
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>());
+}
+
 TEST_F(Dispatch, RaycastSkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
     auto& frontImage = *front.GetComponent<engine::UiImage>();
     Start();
