@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -31,11 +32,13 @@ AnimationGraph* AnimationController::Bound() {
     current_ = previous_ = {};
     fadeElapsed_ = fadeDuration_ = 0;
     sampledAt_ = {};
+    renderers_ = {};
     if (!c) {
         log::Warning("AnimationController on '{}': no animation graph; it plays nothing", sceneObject().path());
         return nullptr;
     }
     Bind(*c);
+    if (cullOffScreen) renderers_.Collect(sceneObject());
     return c;
 }
 
@@ -164,6 +167,12 @@ BonePose AnimationController::PoseOf(const Playing& playing, const AnimationClip
     return clip->bones[curve].Sample(clipTime, bones_[bone].rest, cursors_[playing.state][bone]);
 }
 
+bool AnimationController::OffScreen() {
+    if (!cullOffScreen || renderers_.empty()) return false;
+    const Camera* camera = Camera::main(engine());
+    return camera && !renderers_.AnyInView(*camera);
+}
+
 void AnimationController::Advance(float deltaTime) {
     const AnimationGraph* c = Bound();
     if (!c) return;
@@ -176,6 +185,7 @@ void AnimationController::Advance(float deltaTime) {
     }
     const float weight = crossFadeWeight();
     if (weight >= 1) previous_ = {};
+    if (OffScreen()) return;
     // Looked up once a frame: a clip destroyed meanwhile reads as absent and leaves the rest pose.
     const AnimationClip* currentClip = c->states[current_.state].clip.get();
     const AnimationClip* previousClip = inCrossFade() ? c->states[previous_.state].clip.get() : nullptr;

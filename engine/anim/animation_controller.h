@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/anim/animation_graph.h"
+#include "engine/anim/view_culling.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
@@ -11,9 +12,14 @@ namespace engine {
 // Plays an animation graph's states on the bones below its object (found by name, on first use) every frame,
 // cross-fading linearly over a fixed time. While disabled it writes no pose, so other code (physics) may
 // own the bones. Without a graph it warns once and does nothing.
+//
+// With `cullOffScreen`, it writes no pose either while none of the mesh renderers below it (those there when
+// it first plays) is in the main camera's view; its states play on, so the pose it writes when one comes
+// into view is the one it would have written anyway. Without a main camera or renderers it always writes.
 class AnimationController : public Component {
 public:
     Ref<AnimationGraph> graph;  // authored as the graph's content path
+    bool cullOffScreen = false;
 
     // Starts `state` from its beginning and blends it in over `fixedDuration` seconds (0: at once).
     void CrossFade(const std::string& state, float fixedDuration);
@@ -36,7 +42,7 @@ public:
     void Update() override;
 
     static void Reflect(FieldList<AnimationController>& f) {
-        f.Add("graph", &AnimationController::graph);
+        f.Add("graph", &AnimationController::graph).Add("cullOffScreen", &AnimationController::cullOffScreen);
     }
 
 private:
@@ -65,6 +71,7 @@ private:
     void FollowTransitions(const AnimationGraph& c);
     int FindParameter(const AnimationGraph& c, const std::string& name) const;
     BonePose PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime, size_t bone);
+    bool OffScreen();
 
     bool bound_ = false;
     Ref<AnimationGraph> boundTo_;
@@ -78,6 +85,7 @@ private:
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
     SampledAt sampledAt_;
+    RendererSpheres renderers_;  // collected on binding, when culling
 };
 
 }  // namespace engine

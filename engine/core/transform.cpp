@@ -78,6 +78,7 @@ void Transform::MarkStale() {
     // Children's world values and versions derive from ours, so they go stale too. Either flag set means the
     // descendants have it set already.
     if (dirty_ && versionStale_) return;
+    if (!versionStale_ && follower_) follower_->Moved();
     dirty_ = versionStale_ = true;
     for (const auto& child : owner_->children()) child->transform().MarkStale();
 }

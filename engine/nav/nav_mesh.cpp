@@ -8,6 +8,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
@@ -101,6 +102,10 @@ struct NavMesh::Parts {
     dtTileCache* tileCache = nullptr;
     dtNavMeshQuery* query = nullptr;
     float agentRadius = 0;
+    // The island of each walkable polygon (polygons joined by walkable links), made when first asked for
+    // after the tiles changed; empty while a path could stop short of a polygon it reaches.
+    std::unordered_map<dtPolyRef, uint32_t> islands;
+    bool islandsStale = true;
 
     ~Parts() {
         dtFreeNavMeshQuery(query);
@@ -400,6 +405,7 @@ bool NavMesh::Update() {
 
 void NavMesh::Flush() {
     queuedRequests_ = 0;
+    parts_->islandsStale = true;
     const bool keeping = parts_->compressor.keepTiles;
     bool upToDate = false;
     while (!upToDate)
@@ -440,6 +446,7 @@ bool NavMesh::EndReplay(const NavCarving& after) {
     }
     for (const NavCarving::Tile& tile : after.tiles)
         if (std::find(kept.begin(), kept.end(), dtTileRef(tile.ref)) == kept.end()) PutTile(mesh, tile);
+    parts.islandsStale = true;
     return changed;
 }
 
@@ -470,6 +477,64 @@ NavPoint NavMesh::MoveAlong(const NavPoint& from, const glm::vec3& target) const
     float height = to.position.y;
     if (dtStatusSucceed(parts_->query->getPolyHeight(to.polygon, &to.position.x, &height))) to.position.y = height;
     return to;
+}
+
+namespace {
+// The query filter's own test, which this Detour keeps out of its interface.
+bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
+    return (poly.flags & filter.getIncludeFlags()) && !(poly.flags & filter.getExcludeFlags());
+}
+}  // namespace
+
+void NavMesh::MarkIslands() const {
+    Parts& parts = *parts_;
+    parts.islandsStale = false;
+    parts.islands.clear();
+    const dtNavMesh& mesh = *parts.navMesh;
+    int polygons = 0;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t)
+        if (const dtMeshTile* tile = mesh.getTile(t); tile->header) polygons += tile->header->polyCount;
+    // A longer path than FindPath keeps, or more polygons than its search holds, could stop short.
+    if (polygons > kMaxPathPolygons) return;
+    std::vector<dtPolyRef> open;
+    uint32_t island = 0;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile->header) continue;
+        const dtPolyRef base = mesh.getPolyRefBase(tile);
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPolyRef seed = base | dtPolyRef(p);
+            if (!Passes(parts.filter, tile->polys[p]) || parts.islands.count(seed)) continue;
+            ++island;
+            parts.islands.emplace(seed, island);
+            open.assign(1, seed);
+            while (!open.empty()) {
+                const dtPolyRef ref = open.back();
+                open.pop_back();
+                const dtMeshTile* at = nullptr;
+                const dtPoly* poly = nullptr;
+                mesh.getTileAndPolyByRefUnsafe(ref, &at, &poly);
+                for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = at->links[l].next) {
+                    const dtPolyRef next = at->links[l].ref;
+                    const dtMeshTile* nextTile = nullptr;
+                    const dtPoly* nextPoly = nullptr;
+                    if (!next || parts.islands.count(next)) continue;
+                    mesh.getTileAndPolyByRefUnsafe(next, &nextTile, &nextPoly);
+                    if (!Passes(parts.filter, *nextPoly)) continue;
+                    parts.islands.emplace(next, island);
+                    open.push_back(next);
+                }
+            }
+        }
+    }
+}
+
+bool NavMesh::Reaches(const NavPoint& from, const NavPoint& target) const {
+    if (parts_->islandsStale) MarkIslands();
+    const auto& islands = parts_->islands;
+    const auto a = islands.find(dtPolyRef(from.polygon));
+    const auto b = islands.find(dtPolyRef(target.polygon));
+    return a != islands.end() && b != islands.end() && a->second == b->second;
 }
 
 bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const {

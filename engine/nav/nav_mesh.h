@@ -106,6 +106,9 @@ public:
     NavPoint MoveAlong(const NavPoint& from, const glm::vec3& target) const;
     // Corner points from `from` to `target` (or to the nearest reachable point); false when no path exists.
     bool FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const;
+    // Whether FindPath from `from` is certain to end at `target` itself: both lie on one island of the
+    // mesh, and the mesh is small enough for a path to hold any route. False when it may not.
+    bool Reaches(const NavPoint& from, const NavPoint& target) const;
     bool IsValid(NavPolygonId polygon) const;
 
     // Polygon edges: boundary edges in one colour, inner edges in another.
@@ -120,6 +123,7 @@ private:
     void BeforeRequest();
     // Processes the queued obstacle requests.
     void Flush();
+    void MarkIslands() const;
 
     std::unique_ptr<Parts> parts_;
     int queuedRequests_ = 0;

@@ -45,6 +45,7 @@ void NavSystem::Build(Scene& scene) {
     ++generation_;
     // The new mesh carries no carving yet: every live obstacle is carved again at the next update.
     std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+    anyRemoved_ = false;
     for (PlacedObstacle& entry : obstacles_) {
         entry.carved = 0;
         entry.placed = false;
@@ -83,15 +84,20 @@ bool NavSystem::Remeasure(PlacedObstacle& entry, const NavObstacle& owner) {
 }
 
 void NavSystem::UpdateObstacles() {
+    // Most frames nothing leaves: the table is then walked once.
+    const bool anyRemoved = anyRemoved_;
+    anyRemoved_ = false;
     if (!mesh_) {
-        std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+        if (anyRemoved) std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
         return;
     }
     step_.clear();
     placing_.clear();
-    for (const PlacedObstacle& entry : obstacles_)
-        if (entry.removed) step_.push_back({.removed = entry.carved, .added = false, .footprint = {}});
-    std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+    if (anyRemoved) {
+        for (const PlacedObstacle& entry : obstacles_)
+            if (entry.removed) step_.push_back({.removed = entry.carved, .added = false, .footprint = {}});
+        std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
+    }
     for (PlacedObstacle& entry : obstacles_) {
         const NavObstacle* owner = entry.owner.get();
         if (!owner) continue;
@@ -170,7 +176,10 @@ void NavSystem::Add(NavObstacle& obstacle) {
 
 void NavSystem::Remove(NavObstacle& obstacle) {
     for (PlacedObstacle& entry : obstacles_)
-        if (entry.identity == &obstacle && !entry.removed) entry.removed = true;
+        if (entry.identity == &obstacle && !entry.removed) {
+            entry.removed = true;
+            anyRemoved_ = true;
+        }
 }
 
 }  // namespace engine

@@ -106,6 +106,7 @@ private:
     uint64_t generation_ = 1;
     std::vector<Ref<NavAgent>> agents_;
     std::vector<PlacedObstacle> obstacles_;
+    bool anyRemoved_ = false;  // an entry of obstacles_ is marked removed
 };
 
 }  // namespace engine

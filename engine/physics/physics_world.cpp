@@ -115,6 +115,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
         b->body->state_ = nullptr;
     }
+    for (auto& [transform, follower] : followers_) follower->transform->Follow(nullptr);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
@@ -181,6 +182,7 @@ void PhysicsWorld::Add(PhysicsBody& body) {
         std::upper_bound(bodies_.begin(), bodies_.end(), b.depth,
                          [](int depth, const std::unique_ptr<BodyState>& o) { return depth < o->depth; });
     bodies_.insert(at, std::move(state));
+    Follow(body.transform()).body = &b;
     ownersDirty_ = true;
 }
 
@@ -194,6 +196,9 @@ void PhysicsWorld::Remove(PhysicsBody& body) {
     parts.insert(parts.end(), b->triggers.begin(), b->triggers.end());
     for (ColliderState* c : parts) Unplace(*c);
     if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
+    FollowedTransform& follower = Follow(body.transform());
+    follower.body = nullptr;
+    Unfollow(follower);
     body.state_ = nullptr;
     std::erase_if(bodies_, [&](const std::unique_ptr<BodyState>& p) { return p.get() == b; });
     ownersDirty_ = true;
@@ -208,6 +213,7 @@ void PhysicsWorld::Add(Collider& collider) {
     state->collider = &collider;
     state->id = nextId_++;
     collider.state_ = state.get();
+    Follow(collider.transform()).colliders.push_back(state.get());
     colliders_.push_back(std::move(state));
     ownersDirty_ = true;
 }
@@ -220,6 +226,9 @@ void PhysicsWorld::Remove(Collider& collider) {
     // The owner's shape still lists this collider's shape until it is rebuilt.
     if (owner && owner->dirty) Rebuild(*owner);
     std::erase_if(touching_, [&](const Pair& p) { return p.a == c->id || p.b == c->id; });
+    FollowedTransform& follower = Follow(collider.transform());
+    std::erase(follower.colliders, c);
+    Unfollow(follower);
     collider.state_ = nullptr;
     std::erase_if(colliders_, [&](const std::unique_ptr<ColliderState>& p) { return p.get() == c; });
 }
@@ -387,6 +396,25 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     b.dirty = false;
 }
 
+FollowedTransform& PhysicsWorld::Follow(Transform& t) {
+    std::unique_ptr<FollowedTransform>& follower = followers_[&t];
+    if (!follower) {
+        follower = std::make_unique<FollowedTransform>(t, moves_);
+        t.Follow(follower.get());
+        // Read, so the next move is told; looked at in the next step, as all that is new.
+        t.version();
+        follower->Moved();
+    }
+    return *follower;
+}
+
+void PhysicsWorld::Unfollow(FollowedTransform& f) {
+    if (f.body || !f.colliders.empty()) return;
+    f.transform->Follow(nullptr);
+    std::erase(moves_, &f);
+    followers_.erase(f.transform);
+}
+
 void PhysicsWorld::FollowTransforms() {
     // A move may also be a new parent, under another body or none; a collider on its body's own object keeps
     // that body wherever the object goes.
@@ -403,11 +431,26 @@ void PhysicsWorld::FollowTransforms() {
         ColliderChanged(*c.collider);
         return true;
     };
+    // Only what was told of a move can have moved: the rest kept its version.
+    draining_.swap(moves_);
+    for (FollowedTransform* f : draining_) {
+        f->queued = false;
+        if (f->body) f->body->moved = true;
+        for (ColliderState* c : f->colliders) {
+            c->moved = true;
+            if (c->owner)
+                c->owner->moved = true;
+            else if (c->object)
+                movedStatics_.push_back(c);
+        }
+    }
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& rigid = *b->rigid;
-        const Transform& t = b->body->transform();
         const bool kinematic = b->body->isKinematic_;
+        // An awake kinematic body that did not move goes to sleep below.
+        if (!b->moved && !(kinematic && rigid.getActivationState() != ISLAND_SLEEPING)) continue;
+        const Transform& t = b->body->transform();
         const bool bodyMoved = t.version() != b->version;
         if (bodyMoved) {
             b->version = t.version();
@@ -422,10 +465,10 @@ void PhysicsWorld::FollowTransforms() {
         // Most steps move none of the body's colliders: then there is nothing to measure.
         followed_.clear();
         for (ColliderState* s : b->solids)
-            if (moved(*s)) followed_.push_back(s);
+            if (s->moved && moved(*s)) followed_.push_back(s);
         const size_t movedSolids = followed_.size();
         for (ColliderState* s : b->triggers)
-            if (moved(*s)) followed_.push_back(s);
+            if (s->moved && moved(*s)) followed_.push_back(s);
         if (kinematic) {
             const bool still = !bodyMoved && followed_.empty();
             if (still != (rigid.getActivationState() == ISLAND_SLEEPING)) SetKinematicAwake(*b, !still);
@@ -445,12 +488,22 @@ void PhysicsWorld::FollowTransforms() {
             }
         }
     }
-    for (auto& c : colliders_) {
+    // In the order of their ids, as Bullet's bounds tree is updated in the order the colliders came.
+    std::sort(movedStatics_.begin(), movedStatics_.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    for (ColliderState* c : movedStatics_) {
         if (c->owner || !c->object || !moved(*c) || rescaled(*c)) continue;
         c->object->setWorldTransform(ColliderPose(*c->collider));
         bullet_->world.updateSingleAabb(c->object.get());
         if (c->collider->isTrigger()) Wake(*c);
     }
+    movedStatics_.clear();
+    for (FollowedTransform* f : draining_) {
+        if (f->body) f->body->moved = false;
+        for (ColliderState* c : f->colliders) c->moved = false;
+        f->transform->version();  // read, so the next move is told
+    }
+    draining_.clear();
 }
 
 void PhysicsWorld::SetKinematicAwake(BodyState& b, bool awake) {

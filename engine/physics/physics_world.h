@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -19,6 +20,7 @@ class Joint;
 class PhysicsBody;
 struct BodyState;
 struct ColliderState;
+struct FollowedTransform;
 struct BulletWorld;
 struct JointConstraint;
 
@@ -108,6 +110,12 @@ private:
     void Wake(ColliderState& c);
     void SleepWoken();
     void Rebuild(BodyState& b);
+    // The record of the bodies and colliders on `t`, made when the first of them comes; it is told of moves.
+    FollowedTransform& Follow(Transform& t);
+    // Drops the record once nothing on its transform is left.
+    void Unfollow(FollowedTransform& f);
+    // Brings Bullet in line with the transforms told of a move since the last step, and puts to sleep the
+    // kinematic bodies that did not move.
     void FollowTransforms();
     // A kinematic body that did not move since the last step, nor did any of its colliders, sleeps with its
     // triggers until one of them moves.
@@ -133,6 +141,10 @@ private:
     bool articulationsDirty_ = false;
     std::vector<ColliderState*> awake_;     // triggers of their own woken for the coming step
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
+    std::unordered_map<const Transform*, std::unique_ptr<FollowedTransform>> followers_;
+    std::vector<FollowedTransform*> moves_;     // told of a move since the last step
+    std::vector<FollowedTransform*> draining_;  // moves_ as a step takes them, reused every step
+    std::vector<ColliderState*> movedStatics_;  // colliders of no body among them, by id
     std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
     std::vector<std::unique_ptr<ColliderState>> colliders_;  // by id
     std::vector<Joint*> joints_;

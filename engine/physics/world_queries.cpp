@@ -22,16 +22,18 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
 public:
     NearestHit(uint32_t layerMask, bool triggers) : layerMask_(layerMask), triggers_(triggers) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // A collider's own object that the ray could not count is not tested at all; a body's parts are
+    // judged one by one when the ray meets them.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != static_cast<int>(ObjectKind::Collider)) return true;
+        return Counts(*static_cast<const ColliderState*>(o->getUserPointer())->collider);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* c = Find(r.m_collisionObject, child);
-        if (!c) return m_closestHitFraction;
-        const Collider& collider = *c->collider;
-        if (collider.isTrigger() && !triggers_) return m_closestHitFraction;
-        const int layer = collider.sceneObject().layer();
-        if (!((layerMask_ >> layer) & 1u)) return m_closestHitFraction;
+        if (!c || !Counts(*c->collider)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         normal = normalInWorldSpace
@@ -45,6 +47,11 @@ public:
     btVector3 normal{0, 0, 0};
 
 private:
+    bool Counts(const Collider& collider) const {
+        if (collider.isTrigger() && !triggers_) return false;
+        return (layerMask_ >> collider.sceneObject().layer()) & 1u;
+    }
+
     static ColliderState* Find(const btCollisionObject* o, int child) {
         if (o->getUserIndex() == static_cast<int>(ObjectKind::Collider))
             return static_cast<ColliderState*>(o->getUserPointer());

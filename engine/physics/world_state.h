@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/transform.h"
+
 namespace engine {
 
 class Collider;
@@ -31,6 +33,7 @@ struct ColliderState {
     Collider* collider;
     uint64_t id;
     bool placed = false;
+    bool moved = false;  // its transform was told of a move since the last step
     BodyState* owner = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     // Static colliders and triggers have an object of their own; solid colliders of a body are parts of it.
@@ -55,10 +58,27 @@ struct BodyState {
     uint64_t version = ~uint64_t{0};
     bool dirty = true;
     bool inWorld = false;
+    bool moved = false;  // it or one of its colliders was told of a move since the last step
     btVector3 velocityBeforeStep{0, 0, 0};
     // The bodies tied together by simulated joints, directly or through others, share this (the lowest id
     // among them); 0 for a body without any.
     uint64_t articulation = 0;
+};
+
+// The bodies and colliders on one transform, told when it moves; queued until the next step looks at them.
+struct FollowedTransform final : MoveFollower {
+    FollowedTransform(Transform& t, std::vector<FollowedTransform*>& q) : transform(&t), queue(&q) {}
+    void Moved() override {
+        if (queued) return;
+        queued = true;
+        queue->push_back(this);
+    }
+
+    Transform* transform;
+    std::vector<FollowedTransform*>* queue;
+    BodyState* body = nullptr;
+    std::vector<ColliderState*> colliders;
+    bool queued = false;
 };
 
 // The collider of a body that a contact or a ray met: a part of its compound, or its one shape; nullptr

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "engine/core/type_registry.h"
 #include "engine/input/input_injector.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_system.h"
@@ -36,7 +37,8 @@ using Type = engine::InputEvent::Type;
 
 constexpr int kSettleFrames = 20;     // a person takes in a new level before acting
 constexpr int kReadFrames = 12;       // and reads a screen before pressing on
-constexpr int kReplanFrames = 10;     // how often the walk picks its goal again
+constexpr int kReplanFrames = 10;     // how often the walk plans its path again
+constexpr int kChooseFrames = 30;     // and how often it picks its goal again when nothing changed
 constexpr int kGlanceFrames = 15;     // how often it looks for a screen to click through
 constexpr int kStuckFrames = 90;      // no headway for this long: give the item up, or step aside
 constexpr int kDetourFrames = 40;
@@ -44,19 +46,12 @@ constexpr float kLookAhead = 9;       // how far down the track gates and coins 
 constexpr float kRangeLength = 20;    // depth of one scored range
 constexpr glm::vec3 kSearchExtents{2, 4, 2};  // how far from a point the walkable surface is looked for
 
+// Whether a component is of `T` (or derives from it), by its registered type: no cast across the scene.
 template <class T>
-std::vector<engine::Ref<T>> All(const engine::Scene& scene) {
-    std::vector<engine::Ref<T>> out;
-    for (const auto& root : scene.roots())
-        for (T* t : root->GetComponentsInChildren<T>(true)) out.emplace_back(t);
-    return out;
-}
-
-template <class T>
-engine::Ref<T> First(const engine::Scene& scene) {
-    for (const auto& root : scene.roots())
-        if (T* t = root->GetComponentInChildren<T>(true)) return t;
-    return nullptr;
+T* As(engine::Component& c) {
+    static const engine::TypeInfo& type = engine::TypeRegistry::Of<T>();
+    const engine::TypeInfo* info = c.typeInfo();
+    return info && info->IsA(type) ? static_cast<T*>(&c) : nullptr;
 }
 
 glm::vec2 ScreenCentre(const engine::Component& c) {
@@ -141,14 +136,24 @@ void Autopilot::AfterLateUpdate(engine::Engine& engine) {
 
 void Autopilot::Survey(const engine::Scene& scene) {
     level_.surveyed = true;
-    level_.items = All<Environment::PickUpItem>(scene);
+    // One walk, depth first with each object before its children, as GetComponentsInChildren goes: the
+    // lists come in the same order, and the single parts are the first ones met.
+    auto visit = [&](const engine::SceneObject& object, auto& self) -> void {
+        for (const auto& owned : object.components()) {
+            engine::Component& c = *owned;
+            if (c.destroyPending()) continue;
+            if (auto* item = As<Environment::PickUpItem>(c)) level_.items.emplace_back(item);
+            if (auto* gate = As<Ball::BallTriggerModificator>(c)) level_.gates.emplace_back(gate);
+            if (auto* coin = As<Ball::Coin>(c)) level_.coins.emplace_back(coin);
+            if (auto* ball = As<Ball1>(c); ball && !level_.ball) level_.ball = ball;
+            if (auto* meter = As<UiArcSpan>(c); meter && !level_.meter) level_.meter = meter;
+            if (auto* boss = As<Environment::Boss>(c); boss && !level_.boss) level_.boss = boss;
+            if (auto* ranges = As<Environment::FinishRanges>(c); ranges && !level_.ranges) level_.ranges = ranges;
+        }
+        for (const auto& child : object.children()) self(*child, self);
+    };
+    for (const auto& root : scene.roots()) visit(*root, visit);
     level_.itemSpots.assign(level_.items.size(), MeshSpot());
-    level_.gates = All<Ball::BallTriggerModificator>(scene);
-    level_.coins = All<Ball::Coin>(scene);
-    level_.ball = First<Ball1>(scene);
-    level_.meter = First<UiArcSpan>(scene);
-    level_.boss = First<Environment::Boss>(scene);
-    level_.ranges = First<Environment::FinishRanges>(scene);
     level_.finishZone = scene.FindWithTag("Finish");
 }
 
@@ -215,38 +220,81 @@ void Autopilot::Walk(engine::Engine& engine, PlayerCharacter& character) {
     engine::NavMesh* mesh = nav ? nav->mesh() : nullptr;
     engine::NavPoint from;
     if (!mesh || !mesh->FindNearest(at, kSearchExtents, from)) return;
-    // The path to a point, or none. Items and the finish stay put, so where they meet the mesh is kept
-    // until the mesh changes.
-    std::vector<glm::vec3> corners, best;
-    auto pathTo = [&](MeshSpot& spot, const glm::vec3& to) {
-        corners.clear();
+    // Items and the finish stay put, so where they meet the mesh is kept until the mesh changes.
+    auto onMesh = [&](MeshSpot& spot, const glm::vec3& to) {
         if (spot.generation != nav->generation() || spot.position != to) {
             spot.generation = nav->generation();
             spot.position = to;
             spot.found = mesh->FindNearest(to, kSearchExtents, spot.point);
         }
-        return spot.found && mesh->FindPath(from, spot.point, corners) && !corners.empty();
+        return spot.found;
     };
-    // Items the character can take now, nearest by path first; then the finish zone.
+    std::vector<glm::vec3> corners, best;
+    auto pathTo = [&](const MeshSpot& spot) {
+        return mesh->FindPath(from, spot.point, corners) && !corners.empty();
+    };
+    // The goal is chosen again every few plans, or at once when what the player sees changed: the mesh (an
+    // item taken, an obstacle moved), the character's level, or the goal itself gone or given up. Between
+    // choices only the path to the goal is planned again.
     const int level = character.GetEvolutionLevelNumber();
-    float bestLength = 1e9f;
-    level_.walkGoal = nullptr;
-    for (size_t i = 0; i < level_.items.size(); ++i) {
-        Environment::PickUpItem* item = level_.items[i].get();
-        if (!item || item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
-        if (!pathTo(level_.itemSpots[i], item->transform().position())) continue;
-        const float length = PathLength(corners, at);
-        if (length < bestLength) {
-            bestLength = length;
-            best = corners;
-            level_.walkGoal = item;
-        }
+    Environment::PickUpItem* kept = level_.goalItem ? level_.items[*level_.goalItem].get() : nullptr;
+    const bool keep = level_.goalChosen && frame < level_.nextChoice &&
+                      level_.choiceGeneration == nav->generation() && level_.choiceLevel == level &&
+                      (!level_.goalItem || (kept && !level_.unreachable.count(kept)));
+    bool planned = false;
+    if (keep && kept) {
+        MeshSpot& spot = level_.itemSpots[*level_.goalItem];
+        planned = onMesh(spot, kept->transform().position()) && pathTo(spot);
+    } else if (keep) {
+        planned = pathTo(level_.finishSpot);
     }
-    if (!level_.walkGoal) {
-        const engine::SceneObject* zone = level_.finishZone.get();
-        if (!zone || !pathTo(level_.finishSpot, zone->transform().position())) return;
+    if (planned) {
         best = corners;
+    } else {
+        // Items the character can take now, nearest by path first (the first listed of equals); then the
+        // finish zone. A path that surely ends at its item is no shorter than the straight line there, so
+        // items are tried nearest first by that bound and the rest are left once it passes the best found.
+        struct Candidate {
+            size_t index;
+            float atLeast;
+        };
+        std::vector<Candidate> candidates;
+        for (size_t i = 0; i < level_.items.size(); ++i) {
+            Environment::PickUpItem* item = level_.items[i].get();
+            if (!item || item->evolutionMinLevel() > level || level_.unreachable.count(item)) continue;
+            MeshSpot& spot = level_.itemSpots[i];
+            if (!onMesh(spot, item->transform().position())) continue;
+            candidates.push_back(
+                {i, mesh->Reaches(from, spot.point) ? glm::distance(at, spot.point.position) : 0.f});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.atLeast < b.atLeast; });
+        constexpr float kBoundSlack = 0.01f;  // more than the rounding of a path's length
+        float bestLength = 1e9f;
+        level_.goalItem.reset();
+        for (const Candidate& c : candidates) {
+            if (c.atLeast > bestLength + kBoundSlack) break;
+            if (!pathTo(level_.itemSpots[c.index])) continue;
+            const float length = PathLength(corners, at);
+            if (length < bestLength || (length == bestLength && level_.goalItem && c.index < *level_.goalItem)) {
+                bestLength = length;
+                level_.goalItem = c.index;
+                best = corners;
+            }
+        }
+        if (!level_.goalItem) {
+            const engine::SceneObject* zone = level_.finishZone.get();
+            level_.goalChosen = false;
+            if (!zone || !onMesh(level_.finishSpot, zone->transform().position()) || !pathTo(level_.finishSpot))
+                return;
+            best = corners;
+        }
+        level_.goalChosen = true;
+        level_.nextChoice = frame + kChooseFrames;
+        level_.choiceGeneration = nav->generation();
+        level_.choiceLevel = level;
     }
+    level_.walkGoal = level_.goalItem ? level_.items[*level_.goalItem].get() : nullptr;
     // Headway is the path left to the goal getting shorter; without it for a while the character is caught
     // on something: give that item up, or, on the way to the finish, step aside a moment.
     const void* goal = level_.walkGoal ? level_.walkGoal : level_.finishZone.get();

@@ -100,6 +100,13 @@ private:
         glm::vec2 stickCentre{0};
         float stickRadius = 0;
         glm::vec2 stickDirection{0};
+        // The goal of the walk: an item (by index of `items`) or, with none, the finish zone; chosen again at
+        // `nextChoice` or once the mesh or the character's level differ from what it was chosen with.
+        bool goalChosen = false;
+        std::optional<size_t> goalItem;
+        uint64_t nextChoice = 0;
+        uint64_t choiceGeneration = 0;
+        int choiceLevel = 0;
         const void* walkGoal = nullptr;
         const void* progressGoal = nullptr;
         float bestRemaining = 0;

@@ -88,6 +88,10 @@ void Boss::Update() {
         _gameSharedData->reward =
             static_cast<int32_t>(std::clamp<int64_t>(int64_t{range} * kRewardPerRange, INT32_MIN, INT32_MAX));
         _state = State::Complete;
+        // At rest the rag doll holds its pose: nothing would move it any more, yet the simulation would
+        // run its joints and contacts on until the bodies fell asleep.
+        for (engine::PhysicsBody* body : sceneObject().GetComponentsInChildren<engine::PhysicsBody>(true))
+            body->SetKinematic(true);
         RecordMilestone(engine(), "boss-rest", {{"range", range}, {"reward", _gameSharedData->reward}});
     }
 }

@@ -84,6 +84,33 @@ TEST_F(NavPath, AnObstacleAppearingOnThePathIsWalkedAround) {
     EXPECT_NEAR(agent.transform().position().x, 3, 0.05f);
 }
 
+TEST_F(NavPath, ReachesTellsWhetherAPathEndsAtItsTargetAndFollowsTheCarving) {
+    AddAgent({-3, 0, 0});
+    // A wall across the whole floor parts its west from its east.
+    auto& wall = AddObstacle({0, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2});
+    Start();
+    auto at = [&](const glm::vec3& p) {
+        engine::NavPoint point;
+        EXPECT_TRUE(nav->mesh()->FindNearest(p, {1, 2, 1}, point));
+        return point;
+    };
+    const engine::NavPoint west = at({-3, 0, -3}), alsoWest = at({-4, 0, 4}), east = at({3, 0, 3});
+    std::vector<glm::vec3> corners;
+    EXPECT_TRUE(nav->mesh()->Reaches(west, alsoWest));
+    ASSERT_TRUE(nav->mesh()->FindPath(west, alsoWest, corners));
+    EXPECT_LT(glm::distance(corners.back(), alsoWest.position), 1e-3f);
+    EXPECT_FALSE(nav->mesh()->Reaches(west, east));
+    ASSERT_TRUE(nav->mesh()->FindPath(west, east, corners));  // partial: it stops at the wall
+    EXPECT_LT(corners.back().x, 0);
+
+    wall.SetEnabled(false);
+    engine.Step(kDt);
+    const engine::NavPoint westNow = at({-3, 0, -3}), eastNow = at({3, 0, 3});
+    EXPECT_TRUE(nav->mesh()->Reaches(westNow, eastNow));
+    ASSERT_TRUE(nav->mesh()->FindPath(westNow, eastNow, corners));
+    EXPECT_LT(glm::distance(corners.back(), eastNow.position), 1e-3f);
+}
+
 TEST_F(NavPath, AgentsTurnTowardsTheirWalkOnlyWhenAskedTo) {
     auto& turning = AddAgent({-3, 0, -2});
     auto& fixed = AddAgent({-3, 0, 2});

@@ -190,4 +190,35 @@ TEST_F(RayScene, ScaledCollidersAreHitAtTheirScaledSurface) {
     EXPECT_NEAR(hit.distance, 7, 1e-3);
 }
 
+// The world hears of moves from the transforms themselves: a parent's move, a move after other code read the
+// transform's version, and a rescale all reach it by the next step.
+TEST_F(RayScene, EveryMoveReachesTheWorldWhoeverReadTheTransformsMeanwhile) {
+    engine::SceneObject& holder = Object("Holder", {0, 0, 4});
+    engine::SceneObject& post = holder.AddChild("Post");
+    test::AddBox(post, glm::vec3(1));
+    Start();
+    Run(0.05f);
+    auto distance = [&] {
+        engine::RaycastHit hit;
+        return world.Raycast({0, 0, 0}, {0, 0, 1}, 100, engine::kAllLayers, hit) ? hit.distance : -1.f;
+    };
+    EXPECT_NEAR(distance(), 3.5f, 1e-3);
+
+    holder.transform().SetPosition({0, 0, 6});
+    Run(0.05f);
+    EXPECT_NEAR(distance(), 5.5f, 1e-3);
+
+    post.transform().SetLocalPosition({0, 0, 1});
+    (void)post.transform().version();
+    post.transform().SetLocalPosition({0, 0, 2});
+    (void)holder.transform().version();
+    Run(0.05f);
+    EXPECT_NEAR(distance(), 7.5f, 1e-3);
+
+    holder.transform().SetLocalScale(glm::vec3(2));
+    Run(0.05f);
+    // Centre at z 6 + 2 * 2 = 10, half size 1.
+    EXPECT_NEAR(distance(), 9, 1e-3);
+}
+
 }  // namespace
