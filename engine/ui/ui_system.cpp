@@ -12,6 +12,10 @@
 namespace engine {
 namespace {
 
+uint64_t IdentityOf(const Object& o) {
+    return uint64_t(o.slotIndex()) << 32 | o.slotGeneration();
+}
+
 bool DrawnBefore(const Canvas* a, const Canvas* b) {
     if (a->coversScreen() != b->coversScreen()) return !a->coversScreen();
     if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
@@ -64,9 +68,10 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
     return it->second;
 }
 
-void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
+void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
-    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0};
+    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0,
+              IdentityOf(object)};
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
         // The role was found by a cast of this very type, so the static casts are sound.
@@ -80,9 +85,45 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
         }
     }
     tree.nodes.push_back(node);
-    for (const auto& child : object.children())
-        if (!child->destroyed()) ReadTree(tree, *child, index);
+    uint32_t next = was + 1;
+    for (const auto& child : object.children()) {
+        if (child->destroyed()) continue;
+        const std::optional<uint32_t> had = old ? FindChild(*old, was, next, *child) : std::nullopt;
+        if (had && child->treeVersion() <= old->readAt)
+            CopySubtree(tree, *old, *had, index);
+        else
+            ReadTree(tree, *child, index, had ? old : nullptr, had.value_or(0));
+    }
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
+}
+
+std::optional<uint32_t> UiSystem::FindChild(const Tree& old, uint32_t was, uint32_t& next, const SceneObject& object) {
+    const uint64_t id = IdentityOf(object);
+    for (uint32_t k = next; k < old.nodes[was].end; k = old.nodes[k].end)
+        if (old.nodes[k].id == id) {
+            next = old.nodes[k].end;
+            return k;
+        }
+    return std::nullopt;
+}
+
+void UiSystem::CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t parent) {
+    const uint32_t end = old.nodes[from].end;
+    const auto at = static_cast<uint32_t>(tree.nodes.size());
+    const uint32_t firstGraphic = old.nodes[from].firstGraphic;
+    const uint32_t graphicsEnd = end < old.nodes.size() ? old.nodes[end].firstGraphic
+                                                        : static_cast<uint32_t>(old.graphics.size());
+    const auto graphicsAt = static_cast<uint32_t>(tree.graphics.size());
+    for (uint32_t k = from; k < end; ++k) {
+        Node node = old.nodes[k];
+        node.parent = k == from ? parent : node.parent - int32_t(from) + int32_t(at);
+        node.end = node.end - from + at;
+        node.firstGraphic = node.firstGraphic - firstGraphic + graphicsAt;
+        if (node.rect && at != from) node.rect->JoinLayout(*tree.canvas, k - from + at);
+        tree.nodes.push_back(node);
+    }
+    tree.graphics.insert(tree.graphics.end(), old.graphics.begin() + firstGraphic,
+                         old.graphics.begin() + graphicsEnd);
 }
 
 bool UiSystem::IsNested(const Canvas& canvas) {
@@ -113,7 +154,8 @@ bool UiSystem::Refresh() {
         tree.canvas = c;
         tree.scaler = scaler;
         tree.readAt = readVersion_;
-        ReadTree(tree, c->sceneObject(), -1);
+        const Tree* old = kept != previous_.end() && !kept->nodes.empty() ? &*kept : nullptr;
+        ReadTree(tree, c->sceneObject(), -1, old, 0);
     }
     previous_.clear();
     SortCanvases();

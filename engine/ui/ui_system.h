@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
         int32_t parent;       // index of the parent node; -1 for the canvas's own object
         uint32_t end;         // one past this node's last descendant
         uint32_t firstGraphic, graphicCount;
+        uint64_t id;          // the object's identity, unique among live and past objects
     };
     struct Tree {
         Canvas* canvas;
@@ -83,7 +85,14 @@ private:
     Role RoleOf(const Component& component);
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
-    void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
+    // Reads `object` and what is below it into `tree`. When `old` is the tree read before and `was` the node
+    // the same object had there, the children whose tree versions show no change since are copied from it.
+    void ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was);
+    // The node among the children of `was` in `old`, from `next` on, that holds `object`; moves `next` past
+    // it. Children keep their order, so one pass over the old ones finds them all.
+    static std::optional<uint32_t> FindChild(const Tree& old, uint32_t was, uint32_t& next, const SceneObject& object);
+    // Appends the subtree of `old` at node `from` under `parent`, as it was read.
+    void CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t parent);
     bool IsNested(const Canvas& canvas);
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>

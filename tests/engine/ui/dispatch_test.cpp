@@ -112,6 +112,12 @@ TEST_F(Dispatch, ElementsAddedOrRemovedDeepInASettledTreeAreHitOrMissedFromTheNe
     engine.Destroy(holder);
     Frame();
     EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>());
+
+    AddElement(back, "Extra", {});  // an element before Front in the tree: Front's place in it moves
+    Frame();
+    front.GetComponent<engine::RectTransform>()->SetSizeDelta({400, 200});
+    Frame();
+    EXPECT_EQ(ui.Raycast({820, 960}), front.GetComponent<engine::Graphic>()) << "Front was laid out again";
 }
 
 TEST_F(Dispatch, RaycastSkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
