@@ -10,6 +10,17 @@ bool DynamicsWorld::AnySimulatedAwake() const {
     return false;
 }
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        // A body without solid colliders is in no group and touches none: nothing pairs with it and no ray
+        // counts it, so its bounds are never read.
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy->m_collisionFilterGroup == 0 && proxy->m_collisionFilterMask == 0) continue;
+        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    }
+}
+
 void DynamicsWorld::Step(btScalar seconds) {
     if (AnySimulatedAwake()) {
         stepSimulation(seconds, 0);

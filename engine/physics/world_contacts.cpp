@@ -28,6 +28,7 @@ struct Touch {
     ColliderState* second;
     const btManifoldPoint* point;
     bool firstIsBody1;
+    size_t order;  // in the manifolds' order, which equal pairs keep
 };
 
 bool Before(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
@@ -74,6 +75,10 @@ ColliderState* PhysicsWorld::ColliderAt(const void* object, int childIndex) cons
 void PhysicsWorld::FindContacts(Engine& engine) {
     std::vector<Touch> touches;
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+    size_t points = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+        points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+    touches.reserve(points);
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -81,14 +86,17 @@ void PhysicsWorld::FindContacts(Engine& engine) {
             ColliderState* c0 = ColliderAt(m->getBody0(), p.m_index0);
             ColliderState* c1 = ColliderAt(m->getBody1(), p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
+            const size_t order = touches.size();
             if (c0->id < c1->id)
-                touches.push_back({c0->id, c1->id, c0, c1, &p, false});
+                touches.push_back({c0->id, c1->id, c0, c1, &p, false, order});
             else
-                touches.push_back({c1->id, c0->id, c1, c0, &p, true});
+                touches.push_back({c1->id, c0->id, c1, c0, &p, true, order});
         }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return Before(x.a, x.b, y.a, y.b); });
+    // A stable sort would allocate a buffer every step; the order field keeps equal pairs as found.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return x.a != y.a || x.b != y.b ? Before(x.a, x.b, y.a, y.b) : x.order < y.order;
+    });
 
     std::vector<Pair> now;
     std::vector<Event> exits, enters;

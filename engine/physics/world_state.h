@@ -1,5 +1,6 @@
 #pragma once
 // The Bullet side of bodies and colliders; only the physics module's sources see it.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -111,16 +112,40 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     // One step of `seconds`, with the same outcome as stepSimulation(seconds, 0).
     void Step(btScalar seconds);
+    void updateAabbs() override;
 
 private:
     bool AnySimulatedAwake() const;
+};
+
+// For a sphere and a box where either is a trigger, Bullet's closed-form test in place of its general one
+// (an iterative search, with a second one for overlaps): a trigger only asks whether the two touch, and
+// the ball's and the character's spheres lie on boxes all the time. Solid pairs keep the general test,
+// which the simulation's results are tuned to.
+class SphereBoxAlgorithms final : public btCollisionAlgorithmCreateFunc {
+public:
+    SphereBoxAlgorithms(btCollisionAlgorithmCreateFunc& general, bool swapped);
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override;
+
+private:
+    btCollisionAlgorithmCreateFunc& general_;
+    btSphereBoxCollisionAlgorithm::CreateFunc closedForm_;
+};
+
+struct Dispatcher final : btCollisionDispatcher {
+    explicit Dispatcher(btCollisionConfiguration& configuration);
+
+private:
+    SphereBoxAlgorithms sphereBox_, boxSphere_;
 };
 
 struct BulletWorld {
     BulletWorld();
     OwnerFilter filter;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -382,10 +382,12 @@ void Autopilot::Steer(engine::Engine& engine, Ball1& ball) {
     float rowZ = 1e9f;
     for (const auto& gate : level_.gates) {
         if (!gate) continue;
+        // Only a gate nearer than the row so far and within sight needs its depth measured.
         const float z = gate->transform().position().z;
+        if (z >= rowZ || z >= at.z + kLookAhead) continue;
         const auto* box = gate->sceneObject().GetComponent<engine::BoxCollider>();
         const float halfDepth = box ? box->size().z * gate->transform().lossyScale().z / 2 : 0;
-        if (RowAhead(z, halfDepth, at.z, ballRadius) && z < at.z + kLookAhead) rowZ = std::min(rowZ, z);
+        if (RowAhead(z, halfDepth, at.z, ballRadius)) rowZ = z;
     }
     for (const auto& gate : level_.gates) {
         if (!gate) continue;

@@ -339,3 +339,42 @@ TEST_F(ContactDetails, ACallbackThatDeactivatesTheOtherSideStopsItsDelivery) {
 }
 
 }  // namespace
+
+// A kinematic sphere trigger that code slides along a long floor box at a given height, then lifts clear:
+// while it dips into the box it touches it the whole way, however deep; a gap keeps it apart.
+struct SlideCase {
+    const char* name;
+    float height;  // of the sphere's centre; the floor's top is at 0.5 and the sphere's radius 0.5
+    bool touches;
+};
+
+class TriggerAlongFloor : public test::PhysicsScene, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(TriggerAlongFloor, TouchesOnceWhileItDipsIntoTheFloorAndPartsWhenLifted) {
+    const SlideCase& c = GetParam();
+    engine::SceneObject& mover = Object("Mover", {-8, c.height, 0});
+    engine::SceneObject& floor = Object("Floor");
+    Listen(mover);
+    test::AddSphere(mover, 0.5f, true);
+    test::AddBody(mover, true);
+    mover.AddComponent<Slide>().speed = {6, 0, 0.5f};
+    test::AddBox(floor, {20, 1, 4});
+    Start();
+    Run(2.5f);
+    const Strings entered = c.touches ? Strings{"Mover.OnTriggerEnter(Floor)"} : Strings{};
+    EXPECT_EQ(contacts, entered);
+    mover.transform().SetPosition({0, 3, 0});
+    Run(0.1f);
+    Strings expected = entered;
+    if (c.touches) expected.push_back("Mover.OnTriggerExit(Floor)");
+    EXPECT_EQ(contacts, expected);
+}
+
+const SlideCase kSlideCases[] = {
+    {"Grazing", 0.95f, true},
+    {"HalfSunk", 0.5f, true},
+    {"CentreInside", 0.1f, true},
+    {"Clear", 1.1f, false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, TriggerAlongFloor, ::testing::ValuesIn(kSlideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
