@@ -9,7 +9,7 @@ namespace engine {
 
 void FxSystem::AfterLateUpdate(Engine& engine) {
     const float dt = engine.time().deltaTime;
-    // By index: a step cannot enable or wake effects, but keeps the loop sound if one ever does.
+    // A step runs no callbacks, so the list holds still while the quiet ones are dropped from it.
     size_t kept = 0;
     for (size_t i = 0; i < awake_.size(); ++i) {
         ParticleEffect* effect = awake_[i];
