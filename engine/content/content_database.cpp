@@ -1,5 +1,7 @@
 #include "engine/content/content_database.h"
 
+#include <algorithm>
+
 #include "engine/content/content_path.h"
 #include "engine/content/content_reader.h"
 #include "engine/content/json_text.h"
@@ -131,7 +133,15 @@ std::unique_ptr<Scene> ContentDatabase::BuildScene(const std::string& name) {
         Json doc = ParseJsonText(ReadTextFile(found.file.string(), found.contentPath), found.contentPath);
         text = scenes_.emplace(name, SceneText{found.contentPath, std::move(doc)}).first;
     }
-    const SceneText& source = text->second;
+    try {
+        return BuildFrom(name, text->second);
+    } catch (...) {
+        scenes_.erase(text);  // read from its file again next time, so that a fix to it is seen
+        throw;
+    }
+}
+
+std::unique_ptr<Scene> ContentDatabase::BuildFrom(const std::string& name, const SceneText& source) {
     return Transaction([&] {
         const Json& doc = source.document;
         ContentReader reader(*this, source.contentPath);
@@ -156,6 +166,37 @@ std::unique_ptr<Scene> ContentDatabase::BuildScene(const std::string& name) {
         reader.ReadFields(std::move(roots));
         return scene;
     });
+}
+
+size_t ContentDatabase::LoadAll(const std::function<void(const std::string& message)>& failed,
+                                const std::function<void(const Scene& scene)>& built) {
+    const std::string_view scene = ".scene.json";
+    const std::string_view folder = "scenes/";
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+        const std::string path = entry.path().lexically_relative(root_).generic_string();
+        if (entry.is_regular_file() &&
+            (EndsWith(path, scene) || EndsWith(path, ".template.json") || EndsWith(path, ".asset.json")))
+            paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        try {
+            if (EndsWith(path, scene)) {
+                if (!path.starts_with(folder) || path.find('/', folder.size()) != std::string::npos)
+                    throw ContentError(path + ": a scene lies directly in scenes/, where it is loaded by name");
+                const auto made = BuildScene(path.substr(folder.size(), path.size() - folder.size() - scene.size()));
+                if (built) built(*made);
+            } else if (EndsWith(path, ".template.json")) {
+                LoadTemplate(path);
+            } else {
+                LoadAsset(path);
+            }
+        } catch (const std::exception& e) {
+            failed(e.what());
+        }
+    }
+    return paths.size();
 }
 
 ContentDatabase& InstallContent(Engine& engine, std::filesystem::path root) {

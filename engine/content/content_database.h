@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,10 +49,17 @@ public:
     }
     // Fails for a template that includes itself, directly or through others.
     Template& LoadTemplate(std::string_view contentPath);
-    // Builds (does not start) the scene of scenes/<name>.scene.json. The file is read once: later builds of
-    // the same scene start from its parsed text.
+    // Builds (does not start) the scene of scenes/<name>.scene.json. The file is read until the scene builds:
+    // later builds of it start from its parsed text.
     std::unique_ptr<Scene> BuildScene(const std::string& name);
     static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".scene.json"; }
+    // Loads every template and data asset below the root and builds every scene once (keeping its parsed
+    // text), in path order, so that later loads read nothing from disk; each scene built is shown to `built`
+    // before it is dropped. Each file that fails is handed to `failed` with its error message and the rest go
+    // on; a failed file is read again when it is next asked for, and fails there as before. Returns how many
+    // files it tried.
+    size_t LoadAll(const std::function<void(const std::string& message)>& failed,
+                   const std::function<void(const Scene& scene)>& built = {});
 
 private:
     friend class ContentReader;
@@ -82,7 +90,8 @@ private:
         std::string contentPath;
         Json document;
     };
-    std::unordered_map<std::string, SceneText> scenes_;  // by scene name
+    std::unordered_map<std::string, SceneText> scenes_;  // by scene name, those that built
+    std::unique_ptr<Scene> BuildFrom(const std::string& name, const SceneText& source);
     std::vector<std::string> added_;    // entries added by the load in progress
     std::vector<std::string> loading_;  // content paths being read, outermost first
     int depth_ = 0;

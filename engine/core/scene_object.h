@@ -26,6 +26,11 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
+    // Room for this many components and children, for a copy that knows its shape ahead.
+    void Reserve(size_t components, size_t children) {
+        components_.reserve(components);
+        children_.reserve(children);
+    }
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }

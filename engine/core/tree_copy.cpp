@@ -1,6 +1,6 @@
 #include "engine/core/tree_copy.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -12,19 +12,40 @@ namespace {
 class TreeMap final : public CopyContext {
 public:
     Object* Remap(Object* original) override {
-        const auto it = std::lower_bound(copies.begin(), copies.end(), original,
-                                         [](const auto& entry, const Object* o) { return entry.first < o; });
-        return it != copies.end() && it->first == original ? it->second : original;
+        for (size_t i = Slot(original);; i = (i + 1) & mask_) {
+            if (table_[i].first == original) return table_[i].second;
+            if (!table_[i].first) return original;
+        }
     }
-    // Original to copy, sorted by original once the shape is copied: a tree copy looks up far fewer than it
-    // adds, so a sorted list beats a hash map.
-    std::vector<std::pair<Object*, Object*>> copies;
+    // Once the shape is copied: an open-addressed table of at least twice the entries, by the original's
+    // address: one pass builds it, and a lookup is one probe or a few.
+    void Index() {
+        bits_ = 4;
+        while ((size_t{1} << bits_) < 2 * copies.size()) ++bits_;
+        table_.assign(size_t{1} << bits_, {nullptr, nullptr});
+        mask_ = table_.size() - 1;
+        for (const auto& entry : copies) {
+            size_t i = Slot(entry.first);
+            while (table_[i].first) i = (i + 1) & mask_;
+            table_[i] = entry;
+        }
+    }
+    std::vector<std::pair<Object*, Object*>> copies;  // original, copy
     std::vector<std::pair<Component*, Component*>> components;  // copy, original
+
+private:
+    size_t Slot(const Object* o) const {
+        return size_t((reinterpret_cast<uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - bits_));
+    }
+    std::vector<std::pair<Object*, Object*>> table_;
+    size_t mask_ = 0;
+    int bits_ = 4;
 };
 
 // One object with its pose, flags and components (their fields still unset), without children.
 std::unique_ptr<SceneObject> CopyNode(const SceneObject& original, TreeMap& map) {
     auto copy = std::make_unique<SceneObject>(original.name());
+    copy->Reserve(original.components().size(), original.children().size());
     copy->SetTag(original.tag());
     copy->SetLayer(original.layer());
     copy->SetActive(original.activeSelf());
@@ -59,7 +80,7 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& original) {
     TreeMap map;
     std::unique_ptr<SceneObject> copy = CopyNode(original, map);
     CopyChildren(original, *copy, map);
-    std::sort(map.copies.begin(), map.copies.end());
+    map.Index();
     for (auto& [made, from] : map.components) CopyObjectFields(*from->typeInfo(), *made, *from, map);
     return copy;
 }

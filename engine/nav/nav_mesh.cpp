@@ -33,11 +33,49 @@ constexpr int kMaxRequests = 64;
 constexpr int kMaxQueuedTiles = 64;
 constexpr int kRequestsPerFlushOfLargeMeshes = 8;
 
-// Layers are small and live in memory, so they are stored as they are.
+// The obstacles the tile cache marks into a tile as it rebuilds it, as a key of the tile's result.
+NavTileResults::Key KeyOf(const dtTileCache& cache, const dtCompressedTile& tile) {
+    NavTileResults::Key key{.tile = cache.getTileRef(&tile), .obstacles = {}};
+    constexpr size_t kFloats = 9;  // the kind, then at most eight numbers of shape
+    for (int i = 0; i < cache.getObstacleCount(); ++i) {
+        const dtTileCacheObstacle& ob = *cache.getObstacle(i);
+        if (ob.state == DT_OBSTACLE_EMPTY || ob.state == DT_OBSTACLE_REMOVING) continue;
+        if (std::find(ob.touched, ob.touched + ob.ntouched, key.tile) == ob.touched + ob.ntouched) continue;
+        std::array<float, kFloats> shape{float(ob.type)};
+        if (ob.type == DT_OBSTACLE_CYLINDER)
+            std::copy_n(ob.cylinder.pos, 3, &shape[1]), shape[4] = ob.cylinder.radius, shape[5] = ob.cylinder.height;
+        else if (ob.type == DT_OBSTACLE_BOX)
+            std::copy_n(ob.box.bmin, 3, &shape[1]), std::copy_n(ob.box.bmax, 3, &shape[4]);
+        else
+            std::copy_n(ob.orientedBox.center, 3, &shape[1]), std::copy_n(ob.orientedBox.halfExtents, 3, &shape[4]),
+                std::copy_n(ob.orientedBox.rotAux, 2, &shape[7]);
+        key.obstacles.insert(key.obstacles.end(), shape.begin(), shape.end());
+    }
+    if (key.obstacles.empty()) return key;
+    // Marking clears cells whatever the order, so the obstacles are sorted, shape by shape.
+    std::vector<std::array<float, kFloats>> shapes(key.obstacles.size() / kFloats);
+    std::memcpy(shapes.data(), key.obstacles.data(), key.obstacles.size() * sizeof(float));
+    std::sort(shapes.begin(), shapes.end());
+    std::memcpy(key.obstacles.data(), shapes.data(), key.obstacles.size() * sizeof(float));
+    return key;
+}
+
+// Layers are small and live in memory, so they are stored as they are. A layer is read only to rebuild its
+// tile, which makes reading it the place to serve the tile from the kept results instead: the tile is put
+// in as the rebuild would have put it, and the read fails, so the tile cache builds nothing.
 // While `keepTiles` is set the layers cannot be read, and the tile cache leaves the tiles it would rebuild as
 // they are: a restored carving registers its obstacles that way.
 struct StoreAsIs final : dtTileCacheCompressor {
     bool keepTiles = false;
+    NavTileResults* results = nullptr;
+    const dtTileCache* cache = nullptr;
+    dtNavMesh* mesh = nullptr;
+    bool served = false;  // the last read failed because its tile was served
+    struct Built {
+        NavTileResults::Key key;
+        int tx, ty, layer;
+    };
+    std::vector<Built> built;  // rebuilt since the last Keep, to be kept
 
     int maxCompressedSize(const int bufferSize) override { return bufferSize; }
     dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
@@ -49,11 +87,50 @@ struct StoreAsIs final : dtTileCacheCompressor {
     }
     dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                         const int maxBufferSize, int* bufferSize) override {
+        served = false;
         if (keepTiles) return DT_FAILURE;
+        if (results && Serve(compressed)) return DT_FAILURE;
         if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(buffer, compressed, compressedSize);
         *bufferSize = compressedSize;
         return DT_SUCCESS;
+    }
+    // Puts in the kept tile for this layer and its obstacles; false (noting the tile to keep) when none is.
+    bool Serve(const unsigned char* compressed) {
+        const dtCompressedTile* tile = nullptr;
+        for (int i = 0; i < cache->getTileCount() && !tile; ++i)
+            if (cache->getTile(i)->compressed == compressed) tile = cache->getTile(i);
+        if (!tile) return false;
+        NavTileResults::Key key = KeyOf(*cache, *tile);
+        const dtTileCacheLayerHeader& h = *tile->header;
+        const auto found = results->tiles.find(key);
+        if (found == results->tiles.end()) {
+            built.push_back({std::move(key), h.tx, h.ty, h.tlayer});
+            return false;
+        }
+        mesh->removeTile(mesh->getTileRefAt(h.tx, h.ty, h.tlayer), nullptr, nullptr);
+        if (!found->second.empty()) {
+            const int size = static_cast<int>(found->second.size());
+            auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+            std::copy(found->second.begin(), found->second.end(), data);
+            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                return false;
+            }
+        }
+        served = true;
+        return true;
+    }
+    // Keeps the tiles rebuilt since the last call.
+    void Keep() {
+        if (results && results->tiles.size() + built.size() > NavTileResults::kMaxTiles) results->tiles.clear();
+        if (results) results->rebuilt += built.size();
+        for (Built& b : built) {
+            const dtMeshTile* tile = mesh->getTileAt(b.tx, b.ty, b.layer);
+            results->tiles[std::move(b.key)] =
+                tile ? std::vector<unsigned char>(tile->data, tile->data + tile->dataSize) : std::vector<unsigned char>{};
+        }
+        built.clear();
     }
 };
 
@@ -316,7 +393,7 @@ std::shared_ptr<const NavBake> NavMesh::Bake(const NavGeometry& geometry, const 
     return bake;
 }
 
-std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
+std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake, NavTileResults* results) {
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     Parts& parts = *mesh->parts_;
     parts.agentRadius = bake.tileCache.walkableRadius;
@@ -345,6 +422,9 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake) {
     }
     if (!bake.tiles.empty()) {
         for (const NavCarving::Tile& tile : bake.tiles) PutTile(*parts.navMesh, tile);
+        parts.compressor.results = results;
+        parts.compressor.cache = parts.tileCache;
+        parts.compressor.mesh = parts.navMesh;
         return mesh;
     }
     for (int ty = 0; ty < bake.tilesZ; ++ty)
@@ -408,11 +488,15 @@ void NavMesh::Flush() {
     parts_->islandsStale = true;
     const bool keeping = parts_->compressor.keepTiles;
     bool upToDate = false;
+    StoreAsIs& store = parts_->compressor;
     while (!upToDate)
-        if (dtStatusFailed(parts_->tileCache->update(0, parts_->navMesh, &upToDate)) && !keeping) {
+        if (dtStatusFailed(parts_->tileCache->update(0, parts_->navMesh, &upToDate)) && !keeping && !store.served) {
             log::Error("navigation: rebuilding a tile after an obstacle change failed");
+            store.built.clear();
             break;
         }
+    store.served = false;
+    store.Keep();
 }
 
 std::shared_ptr<const NavCarving> NavMesh::Snapshot() const {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -70,6 +71,20 @@ struct NavCarving {
     std::vector<Tile> tiles;
 };
 
+// Tiles as obstacle changes rebuilt them, by the tile and the obstacles on it (a tile's mesh depends on
+// nothing else): a mesh of the same bake that is to rebuild a tile with the same obstacles on it takes the
+// tile from here instead. Shared by the meshes of one bake; forgotten wholesale when it grows too large.
+struct NavTileResults {
+    struct Key {
+        uint64_t tile = 0;          // the tile's place in the tile cache
+        std::vector<float> obstacles;  // each obstacle's kind and shape, in a fixed order
+        auto operator<=>(const Key&) const = default;
+    };
+    static constexpr size_t kMaxTiles = 1024;
+    std::map<Key, std::vector<unsigned char>> tiles;  // empty: no walkable polygon is left there
+    uint64_t rebuilt = 0;  // tiles the meshes had to rebuild, not finding them here
+};
+
 // The voxel layers Recast makes of some geometry: the costly part of a mesh, immutable once baked, so
 // meshes of the same surfaces and settings can share it.
 struct NavBake;
@@ -79,8 +94,9 @@ class NavMesh {
 public:
     // Nullptr (with the reason logged) when the geometry has no walkable triangle or Recast fails.
     static std::shared_ptr<const NavBake> Bake(const NavGeometry& geometry, const NavBuildSettings& settings);
-    // A fresh, uncarved mesh of baked layers; nullptr (logged) when Detour cannot set it up.
-    static std::unique_ptr<NavMesh> Create(const NavBake& bake);
+    // A fresh, uncarved mesh of baked layers; nullptr (logged) when Detour cannot set it up. With `results`
+    // (of the same bake, outliving the mesh) its rebuilt tiles are kept there and taken from there.
+    static std::unique_ptr<NavMesh> Create(const NavBake& bake, NavTileResults* results = nullptr);
     static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavBuildSettings& settings);
     ~NavMesh();
 

@@ -10,27 +10,30 @@
 
 namespace engine {
 
-void NavSystem::Build(Scene& scene) {
-    geometry_ = {};
-    sceneSettings_ = settings_;
-    bool anyAgent = false;
+NavSystem::SceneNav NavSystem::Read(const Scene& scene) const {
+    SceneNav nav;
+    nav.settings = settings_;
     auto shapeFor = [&](const NavAgent& agent) {
-        sceneSettings_.agentRadius = anyAgent ? std::max(sceneSettings_.agentRadius, agent.radius) : agent.radius;
-        sceneSettings_.agentHeight = anyAgent ? std::max(sceneSettings_.agentHeight, agent.height) : agent.height;
-        anyAgent = true;
+        nav.settings.agentRadius = nav.anyAgent ? std::max(nav.settings.agentRadius, agent.radius) : agent.radius;
+        nav.settings.agentHeight = nav.anyAgent ? std::max(nav.settings.agentHeight, agent.height) : agent.height;
+        nav.anyAgent = true;
     };
-    // One walk over the scene, surfaces on active objects and agents on any, each component known by its
-    // registered type: a scene of a thousand components is read without a cast.
+    // One walk over the scene, surfaces and obstacles on active objects and agents on any, each component
+    // known by its registered type: a scene of a thousand components is read without a cast.
     const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
     const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
+    const TypeInfo& obstacleType = TypeRegistry::Of<NavObstacle>();
     auto visit = [&](const SceneObject& object, auto& self) -> void {
         for (const auto& c : object.components()) {
             const TypeInfo* type = c->typeInfo();
             if (!type || c->destroyPending()) continue;
+            const bool on = object.activeInHierarchy() && c->enabled();
             if (type->IsA(surfaceType)) {
-                if (object.activeInHierarchy() && c->enabled()) static_cast<NavSurface&>(*c).AppendTo(geometry_);
+                if (on) static_cast<const NavSurface&>(*c).AppendTo(nav.geometry);
             } else if (type->IsA(agentType)) {
                 shapeFor(static_cast<const NavAgent&>(*c));
+            } else if (type->IsA(obstacleType) && object.activeInHierarchy()) {
+                (c->enabled() ? nav.obstacles : nav.off).push_back(static_cast<const NavObstacle*>(c.get()));
             }
         }
         for (const auto& child : object.children()) self(*child, self);
@@ -39,9 +42,16 @@ void NavSystem::Build(Scene& scene) {
     // Agents kept alive across scene loads walk the new scene too.
     for (const Ref<NavAgent>& agent : agents_)
         if (agent) shapeFor(*agent);
+    return nav;
+}
+
+void NavSystem::Build(Scene& scene) {
+    SceneNav nav = Read(scene);
+    geometry_ = std::move(nav.geometry);
+    sceneSettings_ = nav.settings;
     mesh_.reset();
     meshMade_ = false;
-    if (anyAgent) MakeMesh();
+    if (nav.anyAgent) MakeMesh();
     ++generation_;
     // The new mesh carries no carving yet: every live obstacle is carved again at the next update.
     std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
@@ -52,18 +62,54 @@ void NavSystem::Build(Scene& scene) {
     }
 }
 
+void NavSystem::Prepare(const Scene& scene) {
+    const SceneNav nav = Read(scene);
+    if (!nav.anyAgent || nav.geometry.triangles.empty()) return;
+    Baked& baked = baked_[FindOrBake(nav.geometry, nav.settings)];
+    if (!baked.bake || (nav.obstacles.empty() && nav.off.empty())) return;
+    const std::unique_ptr<NavMesh> mesh = NavMesh::Create(*baked.bake, baked.tiles.get());
+    if (!mesh) return;
+    // The first update of a start: each obstacle put in, in the order the scene enables them.
+    std::vector<ObstacleChange> changes;
+    for (const NavObstacle* obstacle : nav.obstacles) {
+        changes.push_back({.removed = 0, .added = true, .footprint = obstacle->footprint()});
+        mesh->Add(changes.back().footprint);
+    }
+    changes.push_back({});
+    mesh->Update();
+    const bool known = std::any_of(baked.carvings.begin(), baked.carvings.end(),
+                                   [&](const Carved& c) { return c.changes == changes; });
+    // A start that long is not kept either.
+    if (!nav.obstacles.empty() && !known && changes.size() <= kChangesRecorded)
+        Keep(baked, std::move(changes), mesh->Snapshot());
+    for (const NavObstacle* obstacle : nav.off) {
+        const NavObstacleId id = mesh->Add(obstacle->footprint());
+        mesh->Update();
+        mesh->Remove(id);
+        mesh->Update();
+    }
+}
+
+size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    auto same = [&](const Baked& b) { return b.settings == settings && b.geometry == geometry; };
+    auto found = std::find_if(baked_.begin(), baked_.end(), same);
+    if (found != baked_.end()) return static_cast<size_t>(found - baked_.begin());
+    ++bakes_;
+    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}});
+    return baked_.size() - 1;
+}
+
+void NavSystem::Keep(Baked& baked, std::vector<ObstacleChange> changes, std::shared_ptr<const NavCarving> tiles) {
+    if (baked.carvings.size() >= kCarvingsKept) baked.carvings.erase(baked.carvings.begin());
+    baked.carvings.push_back({std::move(changes), std::move(tiles)});
+}
+
 void NavSystem::MakeMesh() {
     meshMade_ = true;
     if (geometry_.triangles.empty()) return;
-    auto same = [&](const Baked& b) { return b.settings == sceneSettings_ && b.geometry == geometry_; };
-    auto found = std::find_if(baked_.begin(), baked_.end(), same);
-    if (found == baked_.end()) {
-        ++bakes_;
-        baked_.push_back({geometry_, sceneSettings_, NavMesh::Bake(geometry_, sceneSettings_), {}});
-        found = baked_.end() - 1;
-    }
-    bakeIndex_ = static_cast<size_t>(found - baked_.begin());
-    mesh_ = found->bake ? NavMesh::Create(*found->bake) : nullptr;
+    bakeIndex_ = FindOrBake(geometry_, sceneSettings_);
+    const Baked& found = baked_[bakeIndex_];
+    mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
     changes_.clear();
     recording_ = true;
 }
@@ -136,16 +182,19 @@ void NavSystem::Carve() {
     ++generation_;
     if (before) return;
     ++carvings_;
-    if (!recording_) return;
-    auto& carvings = baked_[bakeIndex_].carvings;
-    if (carvings.size() >= kCarvingsKept) carvings.erase(carvings.begin());
-    carvings.push_back({changes_, mesh_->Snapshot()});
+    if (recording_) Keep(baked_[bakeIndex_], changes_, mesh_->Snapshot());
 }
 
 void NavSystem::Physics(Engine& engine) {
     const float dt = engine.time().deltaTime;
     for (size_t i = 0; i < agents_.size(); ++i)
         if (NavAgent* agent = agents_[i].get(); agent && agent->hasPath()) agent->FollowPath(dt);
+}
+
+uint64_t NavSystem::tilesRebuilt() const {
+    uint64_t rebuilt = 0;
+    for (const Baked& b : baked_) rebuilt += b.tiles->rebuilt;
+    return rebuilt;
 }
 
 std::vector<DebugLine> NavSystem::DebugLines() const {

@@ -29,6 +29,12 @@ public:
     // Reads the scene's surfaces and builds its mesh when the scene has an agent. The agents' largest radius
     // and height in the scene (or the settings' when it has none) shape the mesh.
     void Build(Scene& scene);
+    // For a scene built but not started (start-up reads every level so): bakes its surfaces and carves the
+    // obstacles it was authored with into the kept carvings, so that its first start finds both. A start
+    // whose first obstacles differ from the authored ones (moved, or switched on or off while starting)
+    // misses that carving and carves as it would have. Each obstacle authored off is carved on its own with
+    // them too, into the kept tiles, for when it comes on (an item's while the item is closed).
+    void Prepare(const Scene& scene);
     // Carves added or moved obstacles and frees the mesh under removed ones.
     void UpdateObstacles();
 
@@ -37,6 +43,8 @@ public:
     uint64_t bakes() const { return bakes_; }
     // How many obstacle updates rebuilt tiles (not found among the carvings kept) since the system was made.
     uint64_t carvings() const { return carvings_; }
+    // How many tiles obstacle updates rebuilt (not found among the tiles kept) since the system was made.
+    uint64_t tilesRebuilt() const;
     // Grows whenever the mesh is rebuilt or carved, which invalidates mesh points and paths.
     uint64_t generation() const { return generation_; }
     std::vector<DebugLine> DebugLines() const;
@@ -75,6 +83,7 @@ private:
         NavGeometry geometry;
         NavBuildSettings settings;
         std::shared_ptr<const NavBake> bake;  // null: nothing walkable there
+        std::unique_ptr<NavTileResults> tiles;  // tiles its meshes rebuilt
         // Carvings of meshes of this bake (some kilobytes each), the least recently used first.
         std::vector<Carved> carvings;
     };
@@ -88,6 +97,18 @@ private:
     static bool Remeasure(PlacedObstacle& entry, const NavObstacle& owner);
     // Makes the mesh of the surfaces read last, from the cache when they were baked before.
     void MakeMesh();
+    // What a scene gives navigation: its surfaces, the shape of its agents, the obstacles it starts with.
+    struct SceneNav {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        bool anyAgent = false;
+        std::vector<const NavObstacle*> obstacles;  // enabled ones on active objects, in tree order
+        std::vector<const NavObstacle*> off;        // disabled ones on active objects
+    };
+    SceneNav Read(const Scene& scene) const;
+    // The entry of baked_ for these surfaces and settings, baking them on a miss.
+    size_t FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings);
+    static void Keep(Baked& baked, std::vector<ObstacleChange> changes, std::shared_ptr<const NavCarving> tiles);
 
     NavBuildSettings settings_;
     NavGeometry geometry_;        // the surfaces of the running scene

@@ -8,14 +8,18 @@ SceneLinkRegistrator::Published SceneLinkRegistrator::Publish(engine::Polymorphi
 }
 
 void SceneLinkRegistrator::AddLink(engine::Engine& engine, engine::Polymorphic* value) {
-    Shared(engine)._sharedDependencies.push_back(Publish(value));
+    SharedLinks& links = Shared(engine);
+    links._sharedDependencies.push_back(Publish(value));
+    ++links._version;
 }
 
 void SceneLinkRegistrator::DelLink(engine::Engine& engine, const engine::Polymorphic* value) {
-    auto& list = Shared(engine)._sharedDependencies;
+    SharedLinks& links = Shared(engine);
+    auto& list = links._sharedDependencies;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->object == value) {
             list.erase(it);
+            ++links._version;
             return;
         }
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -45,8 +47,23 @@ public:
     // The first published object that is a T, or null.
     template <class T>
     static T* GetLink(engine::Engine& engine) {
-        for (const Published& entry : Shared(engine)._sharedDependencies)
-            if (auto* t = dynamic_cast<T*>(entry.current())) return t;
+        SharedLinks& links = Shared(engine);
+        const std::vector<Published>& list = links._sharedDependencies;
+        // Loads ask for the same few types hundreds of times, and a failed cast costs much more than a
+        // compare. An answer holds until the list changes: an entry never becomes a T later, and only an
+        // object that is gone reads differently (null) from before.
+        Answer& answer = links.AnswerFor(typeid(T));
+        if (answer.version == links._version && (answer.index == kNoIndex || list[answer.index].current()))
+            return static_cast<T*>(answer.link);
+        answer.version = links._version;
+        answer.index = kNoIndex;
+        answer.link = nullptr;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(list[i].current())) {
+                answer.index = i;
+                answer.link = t;
+                return t;
+            }
         return nullptr;
     }
     // The object published under `name` if it is a T, else null; throws KeyNotFoundError for an unknown name.
@@ -77,13 +94,31 @@ private:
         bool isEngineObject;
         engine::Polymorphic* current() const { return isEngineObject && !alive ? nullptr : object; }
     };
+    static constexpr size_t kNoIndex = ~size_t{0};
+    // What GetLink found for one type, and in which version of the list.
+    struct Answer {
+        const std::type_info* type;
+        uint64_t version = ~uint64_t{0};
+        size_t index = kNoIndex;  // of the entry found, or none
+        void* link = nullptr;     // that entry as the type asked for
+    };
     // The published links of one engine.
     struct SharedLinks final : engine::Polymorphic {
         SharedLinks() {
             _sharedDependencies.reserve(16);
             _sharedNamedLinks.reserve(4);
         }
+        // Names are compared by address first, as the engine finds its services.
+        Answer& AnswerFor(const std::type_info& type) {
+            for (Answer& a : _answers)
+                if (a.type->name() == type.name()) return a;
+            for (Answer& a : _answers)
+                if (*a.type == type) return a;
+            return _answers.emplace_back(Answer{&type});
+        }
         std::vector<Published> _sharedDependencies;
+        uint64_t _version = 0;  // grows with every change of _sharedDependencies
+        std::vector<Answer> _answers;
         std::unordered_map<std::string, Published> _sharedNamedLinks;
     };
     static SharedLinks& Shared(engine::Engine& engine) { return engine.Singleton<SharedLinks>(); }

@@ -15,8 +15,9 @@ void PickUpItem::Awake() {
     for (PickUpItemView* view : sceneObject().GetComponentsInChildren<PickUpItemView>(true))
         _views.emplace_back(view);
     // The obstacle joins the walk mesh only once the item is seen to be closed: an item the character can
-    // take from the start would otherwise be carved out of the mesh and freed again a frame later.
-    if (engine::NavObstacle* obstacle = _navMeshObstacle.get(); obstacle && obstacle->enabled()) {
+    // take from the start would otherwise be carved out of the mesh and freed again a frame later. Content
+    // authors it off, so that a level's obstacles as authored are those its mesh starts with.
+    if (engine::NavObstacle* obstacle = _navMeshObstacle.get()) {
         _blocks = true;
         obstacle->SetEnabled(false);
     }

@@ -47,7 +47,7 @@ private:
     std::vector<engine::Ref<PickUpItemView>> _views;
     PickUpItemView::MaterialState _viewsState = PickUpItemView::MaterialState::Default;  // as the views start
     bool _isOpen = false;
-    bool _blocks = false;  // the obstacle was authored on: it is on while the item is closed
+    bool _blocks = false;  // it has an obstacle: that is on while the item is closed
 };
 
 }  // namespace Client::Environment

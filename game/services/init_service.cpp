@@ -1,9 +1,11 @@
 #include "game/services/init_service.h"
 
 #include "engine/analytics/analytics.h"
+#include "engine/content/content_database.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/nav/nav_system.h"
 #include "engine/settings/settings_store.h"
 #include "framework/links/injector.h"
 #include "framework/links/scene_link_registrator.h"
@@ -78,6 +80,14 @@ void AppInitStartup::Awake() {
 }
 
 void AppInitStartup::Start() {
+    // Behind the start-up screen, so that no level's first load waits for the disk, the parser or Recast.
+    if (auto* content = engine().Find<engine::ContentDatabase>()) {
+        auto* nav = engine().Find<engine::NavSystem>();
+        content->LoadAll([](const std::string& message) { engine::log::Error("content: {}", message); },
+                         [nav](const engine::Scene& scene) {
+                             if (nav) nav->Prepare(scene);
+                         });
+    }
     StartRoutine(LoadStoredLevel());
 }
 

@@ -63,7 +63,7 @@ private:
     std::unique_ptr<GameSharedData> _gameSharedData;
 };
 
-// Half a second after the first scene starts, loads the scene of the stored level.
+// Reads all content when the first scene starts, and half a second later loads the scene of the stored level.
 class AppInitStartup final : public engine::Component {
 public:
     static constexpr float kDelay = 0.5f;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <vector>
 
 #include "content_types.h"
 #include "engine/content/content_database.h"
@@ -197,6 +199,36 @@ TEST_F(TemplateCopies, CopyAtTheSceneRootAndCopiesAreIndependent) {
     EXPECT_FLOAT_EQ(coin.root().GetComponent<Spin>()->speed, 180);
     EXPECT_EQ(first.parent(), nullptr);
     EXPECT_EQ(engine.activeScene()->roots().size(), 3u);
+}
+
+// Start-up reads everything once: later loads need no file, a failure is reported and the rest still loads,
+// and a file that failed is read again when next asked for.
+TEST(ContentLoadAll, ReadsEveryFileOnceReportsFailuresAndRereadsOnlyWhatFailed) {
+    engine::log::SetQuiet(true);
+    const auto root = std::filesystem::temp_directory_path() / ("kestrum-load-all-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::copy(test::FixtureRoot(), root, std::filesystem::copy_options::recursive);
+    engine::Engine engine;
+    engine::ContentDatabase& db = engine::InstallContent(engine, root);
+    std::vector<std::string> failures, built;
+    EXPECT_EQ(db.LoadAll([&](const std::string& m) { failures.push_back(m); },
+                         [&](const engine::Scene& scene) { built.push_back(scene.name()); }),
+              6u);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("scenes/Broken.scene.json: /objects/0/components/0/speed: expected a number"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(built, std::vector<std::string>{"Level"});
+
+    std::filesystem::remove_all(root / "templates");
+    std::filesystem::remove(root / "scenes/Level.scene.json");
+    std::filesystem::remove(root / "assets/Gold.asset.json");
+    ASSERT_TRUE(engine.LoadSceneNow("Level")) << "read at start-up";
+    EXPECT_NE(engine.activeScene()->Find("Crate1/Coin"), nullptr);
+
+    std::ofstream(root / "scenes/Broken.scene.json") << R"({"objects": [{"name": "A"}]})";
+    EXPECT_TRUE(engine.LoadSceneNow("Broken")) << "a scene that failed is read again";
+    std::filesystem::remove_all(root);
 }
 
 TEST(ContentSceneSource, LoadsByNameAndKeepsTheRunningSceneWhenALoadFails) {

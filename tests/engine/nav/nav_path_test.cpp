@@ -233,6 +233,72 @@ TEST_F(NavPath, ReplayedLateObstacleGetsItsCarvingBack) {
     EXPECT_EQ(nav->carvings(), carved);
 }
 
+// A scene prepared before it starts (as start-up prepares every level) is baked and carved as authored: its
+// start rebuilds no tile. One whose obstacle moved since is carved as it stands, and walks the same.
+TEST_F(NavPath, PreparedSceneStartsWithItsAuthoredCarvingAndAMovedObstacleStillCarves) {
+    auto build = [&](float wallX) {
+        NewScene();
+        AddAgent({-2, 0, 0});
+        AddObstacle({wallX, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2});
+    };
+    auto walk = [&] {
+        engine::NavAgent& agent = *engine.activeScene()->Find("Agent")->GetComponent<engine::NavAgent>();
+        Walk(agent, {0.1f, 0, 0}, 60);
+        return agent.transform().position().x;
+    };
+    build(1);
+    nav->Prepare(*scene);
+    EXPECT_EQ(nav->bakes(), 1u);
+    EXPECT_EQ(nav->carvings(), 0u);
+    Start();
+    EXPECT_EQ(nav->carvings(), 0u) << "the authored carving was found";
+    const float prepared = walk();
+    EXPECT_LT(prepared, 1);
+    EXPECT_GT(prepared, -0.5f);
+
+    build(1);
+    nav->Prepare(*scene);
+    scene->Find("Obstacle")->transform().SetPosition({3, 0.5f, 0});  // moved before it starts
+    Start();
+    EXPECT_EQ(nav->carvings(), 1u);
+    const float moved = walk();
+    EXPECT_GT(moved, 1.5f) << "the old place is open";
+    EXPECT_LT(moved, 3);
+    EXPECT_EQ(nav->bakes(), 1u);
+}
+
+// An obstacle authored off is carved at preparation too: when it comes on, its tiles are not rebuilt, and it
+// blocks as a freshly carved one does; off again, the way is open. Two on at once meet tiles never built.
+TEST_F(NavPath, PreparedObstacleAuthoredOffComesOnWithoutARebuild) {
+    AddAgent({-2, 0, 0});
+    AddObstacle({-4, 0.5f, 4}, {1, 2, 1});
+    AddObstacle({1, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2}).SetEnabled(false);
+    AddObstacle({3, 0.5f, 0}, {0.5f, 2, 2 * kHalfFloor + 2}).SetEnabled(false);
+    nav->Prepare(*scene);
+    const uint64_t prepared = nav->tilesRebuilt();
+    Start();
+    engine::Scene& running = *engine.activeScene();
+    engine::NavAgent& agent = *running.Find("Agent")->GetComponent<engine::NavAgent>();
+    const auto& roots = running.roots();  // the floor, the agent, the block, then the two walls
+    engine::NavObstacle& near = *roots[3]->GetComponent<engine::NavObstacle>();
+    engine::NavObstacle& far = *roots[4]->GetComponent<engine::NavObstacle>();
+    near.SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_EQ(nav->tilesRebuilt(), prepared);
+    Walk(agent, {0.1f, 0, 0}, 60);
+    EXPECT_LT(agent.transform().position().x, 1);
+    EXPECT_GT(agent.transform().position().x, -0.5f);
+    near.SetEnabled(false);
+    engine.Step(kDt);
+    EXPECT_EQ(nav->tilesRebuilt(), prepared);
+    Walk(agent, {0.1f, 0, 0}, 60);
+    EXPECT_GT(agent.transform().position().x, 4) << "through the opened way";
+    near.SetEnabled(true);
+    far.SetEnabled(true);
+    engine.Step(kDt);
+    EXPECT_GT(nav->tilesRebuilt(), prepared) << "both walls on: not prepared";
+}
+
 TEST_F(NavPath, DebugLinesOutlineTheFloor) {
     AddAgent({0, 0, 0});
     Start();

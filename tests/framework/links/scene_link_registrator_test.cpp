@@ -37,6 +37,10 @@ TEST_F(RegistryTest, ByTypeTheFirstPublishedWinsUntilWithdrawn) {
     EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(engine_), &first);
     EXPECT_EQ(SceneLinkRegistrator::GetLink<ILevel>(engine_), static_cast<ILevel*>(&first));
     EXPECT_EQ(SceneLinkRegistrator::GetLink<Money>(engine_), nullptr);
+    Money money;
+    SceneLinkRegistrator::AddLink(engine_, &money);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Money>(engine_), &money) << "published after a miss";
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(engine_), &first) << "asked again";
 
     SceneLinkRegistrator::DelLink(engine_, &first);
     EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(engine_), &second);
@@ -71,6 +75,7 @@ TEST_F(RegistryTest, ADestroyedEngineObjectIsNeverHandedOut) {
     SceneLinkRegistrator::AddLink(engine_, &a);
     SceneLinkRegistrator::AddLink(engine_, &b);
     SceneLinkRegistrator::AddNamedLink(engine_, "a-cam", &a);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(engine_), &a);
     engine_.Destroy(a.sceneObject());
     Step();
     EXPECT_EQ(SceneLinkRegistrator::GetLink<Camera>(engine_), &b);
