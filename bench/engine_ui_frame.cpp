@@ -34,7 +34,7 @@ struct Screen {
         for (int c = 0; c < 3; ++c) {
             auto& canvas = scene->CreateObject("Canvas" + std::to_string(c));
             canvas.AddComponent<engine::RectTransform>();
-            canvas.AddComponent<engine::Canvas>().sortOrder = c;
+            canvas.AddComponent<engine::Canvas>().SetSortOrder(c);
             canvas.AddComponent<engine::CanvasScaler>();
         }
         auto canvas = [&](int i) -> engine::SceneObject& { return *scene->roots()[i % 3]; };

@@ -62,6 +62,11 @@ VirtualCamera* CameraBrain::ChooseLive() const {
     return best;
 }
 
+CameraBrain::Settled CameraBrain::ReadSettled(const Camera& main, const VirtualCamera& live) const {
+    return {&main, &live, main.transform().version(), live.transform().version(), main.fieldOfView,
+            live.fieldOfView};
+}
+
 void CameraBrain::AfterLateUpdate(Engine& engine) {
     float dt = engine.time().deltaTime;
     // A shake runs out on time even while no camera is driven.
@@ -92,6 +97,10 @@ void CameraBrain::AfterLateUpdate(Engine& engine) {
     } else {
         blendElapsed_ = std::min(blendElapsed_ + dt, blendDuration_);
     }
+    const bool settled = !blending() && !shaking();
+    if (settled && rest_ && ReadSettled(*main, *next) == *rest_) return;
+    const uint64_t mainVersion = mt.version();
+    const float mainFieldOfView = main->fieldOfView;
     const Transform& vt = next->transform();
     float t = blendDuration_ > 0 ? EaseInOut(blendElapsed_ / blendDuration_) : 1.f;
     if (const glm::quat to = vt.rotation(); to != blendedTo_ || t != blendedAt_) {
@@ -108,6 +117,10 @@ void CameraBrain::AfterLateUpdate(Engine& engine) {
                                0.6f * std::sin(e * 89.f + 2.f) + 0.4f * std::sin(e * 131.f)};
         mt.SetPosition(mt.position() + (mt.right() * wobble.x + mt.up() * wobble.y) * (shakeAmplitude_ * fade));
     }
+    if (settled && mt.version() == mainVersion && main->fieldOfView == mainFieldOfView)
+        rest_ = ReadSettled(*main, *next);
+    else
+        rest_.reset();
 }
 
 void CameraBrain::Shake(float amplitude, float seconds) {

@@ -2,6 +2,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -36,7 +37,16 @@ public:
     void Remove(VirtualCamera& camera);
 
 private:
+    // What the main camera's pose was worked out from, once a blend and a shake are over.
+    struct Settled {
+        const Camera* main = nullptr;
+        const VirtualCamera* live = nullptr;
+        uint64_t mainVersion = 0, liveVersion = 0;  // transform versions
+        float mainFieldOfView = 0, liveFieldOfView = 0;
+        bool operator==(const Settled&) const = default;
+    };
     VirtualCamera* ChooseLive() const;
+    Settled ReadSettled(const Camera& main, const VirtualCamera& live) const;
 
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<VirtualCamera>> virtualCameras_;
@@ -54,6 +64,8 @@ private:
     float blendElapsed_ = 0;
     float blendDuration_ = 0;
     bool driven_ = false;  // a virtual camera has driven the main camera
+    // The inputs of the last settled frame that moved nothing: the same inputs would move nothing again.
+    std::optional<Settled> rest_;
     float shakeAmplitude_ = 0;
     float shakeSeconds_ = 0;
     float shakeElapsed_ = 0;

@@ -26,7 +26,23 @@ void VirtualCamera::SkipPose(float deltaTime) {
         skippedSeconds_ += deltaTime;
 }
 
+VirtualCamera::Inputs VirtualCamera::ReadInputs(float deltaTime) const {
+    const SceneObject* followed = follow.get();
+    const SceneObject* lookedAt = lookAt.get();
+    return {transform().version(),
+            followed ? followed->transform().version() : 0,
+            lookedAt ? lookedAt->transform().version() : 0,
+            followed,
+            lookedAt,
+            followOffset,
+            damping,
+            deltaTime};
+}
+
 void VirtualCamera::UpdatePose(float deltaTime) {
+    // A snap or a catch-up over skipped frames is a different step from a plain one.
+    const bool plain = !snapNext_ && skippedSeconds_ == 0;
+    if (plain && rest_ && ReadInputs(deltaTime) == *rest_) return;
     Transform& t = transform();
     glm::vec3 position = t.position();
     if (SceneObject* target = follow.get()) {
@@ -49,7 +65,13 @@ void VirtualCamera::UpdatePose(float deltaTime) {
     }
     snapNext_ = false;
     skippedSeconds_ = 0;
+    const uint64_t before = t.version();
     t.SetPositionAndRotation(position, rotation);
+    // Posing moves none of what it reads but this camera, so what it read is what it would read now.
+    if (plain && t.version() == before)
+        rest_ = ReadInputs(deltaTime);
+    else
+        rest_.reset();
 }
 
 }  // namespace engine

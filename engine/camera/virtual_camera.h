@@ -2,6 +2,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
@@ -41,6 +42,18 @@ public:
 
 private:
     friend class CameraBrain;
+    // What a pose read: when one that moved nothing read the same, the next moves nothing either.
+    struct Inputs {
+        uint64_t self = 0, follow = 0, lookAt = 0;  // transform versions
+        const SceneObject* followed = nullptr;
+        const SceneObject* lookedAt = nullptr;
+        glm::vec3 followOffset{0};
+        float damping = 0, deltaTime = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs ReadInputs(float deltaTime) const;
+
+    std::optional<Inputs> rest_;  // the inputs of the last pose, if it moved nothing
     uint64_t liveSince_ = 0;
     bool snapNext_ = true;
     float skippedSeconds_ = 0;

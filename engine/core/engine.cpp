@@ -99,6 +99,11 @@ bool Engine::LoadSceneNow(const std::string& name) {
     return true;
 }
 
+void Engine::HierarchyChanged(SceneObject* at) {
+    ++hierarchyVersion_;
+    for (SceneObject* o = at; o; o = o->parent_) o->treeVersion_ = hierarchyVersion_;
+}
+
 void Engine::StartScene(std::unique_ptr<Scene> scene) { SwitchScene(std::move(scene)); }
 
 void Engine::SwitchScene(std::unique_ptr<Scene> next) {
@@ -199,7 +204,7 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, cons
         target->roots_.push_back(std::move(clone));
     ref.AttachTo(target);
     ref.RefreshActiveInHierarchy();
-    HierarchyChanged();
+    HierarchyChanged(parent);
     // A fresh copy's world values are stale until first read, so they follow the new parent.
     if (pose) ref.transform().SetPositionAndRotation(pose->first, pose->second);
     if (target->running_) CreateTree(ref);
@@ -422,21 +427,22 @@ void Engine::EndOfFrame() {
 void Engine::DestroyNow(Component& c) {
     if (c.destroyPending_) return;
     RetireComponents({&c});
-    auto& list = c.owner_->components_;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-    HierarchyChanged();
+    SceneObject* owner = c.owner_;
+    std::erase_if(owner->components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    HierarchyChanged(owner);
 }
 
 void Engine::DestroyNow(SceneObject& object) {
     Ref<SceneObject> self(&object);
     Retire({&object});
     if (!self) return;
-    if (SceneObject* parent = object.parent_) {
+    SceneObject* parent = object.parent_;
+    if (parent) {
         std::erase_if(parent->children_, [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &object; });
     } else if (object.scene_) {
         object.scene_->Detach(object);  // the returned owner goes out of scope here
     }
-    HierarchyChanged();
+    HierarchyChanged(parent);
 }
 
 }  // namespace engine

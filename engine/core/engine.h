@@ -120,7 +120,9 @@ public:
     // Grows whenever an object or component joins or leaves a running scene's trees or an object moves to
     // another parent, so systems may cache what they found in the trees until it changes.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void HierarchyChanged() { ++hierarchyVersion_; }
+    // `at`: the object whose components or children changed, stamped with the new version along with its
+    // ancestors (see SceneObject::treeVersion); null for a change at the roots of a scene.
+    void HierarchyChanged(SceneObject* at = nullptr);
 
     // Lifecycle plumbing used by SceneObject and Component.
     void CreateTree(SceneObject& root);

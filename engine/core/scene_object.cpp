@@ -123,7 +123,7 @@ void SceneObject::SendMessage(std::string_view message, Object* argument) {
 }
 
 void SceneObject::NoteHierarchyChange() {
-    if (scene_ && scene_->engine_) scene_->engine_->HierarchyChanged();
+    if (scene_ && scene_->engine_) scene_->engine_->HierarchyChanged(this);
 }
 
 void SceneObject::AttachTo(Scene* scene) {
@@ -136,6 +136,7 @@ void SceneObject::Reparent(SceneObject* newParent) {
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) throw std::logic_error("cannot parent '" + name_ + "' under its own descendant");
     const bool wasActive = activeInHierarchy_;
+    if (parent_) parent_->NoteHierarchyChange();
     std::unique_ptr<SceneObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;

@@ -43,6 +43,9 @@ public:
     const Transform& transform() const { return transform_; }
     SceneObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    // The engine's hierarchy version when the components or children of this object, or of one below it,
+    // last changed: a system that cached a subtree checks one number to know it is still the same.
+    uint64_t treeVersion() const { return treeVersion_; }
     Scene* scene() const { return scene_; }
     // The engine this object lives in; throws for an object outside any scene (a template's original).
     Engine& engine() const;
@@ -147,6 +150,7 @@ private:
     bool destroyScheduled_ = false;
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
+    uint64_t treeVersion_ = 0;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;

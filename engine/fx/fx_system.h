@@ -8,7 +8,8 @@ namespace engine {
 
 class ParticleEffect;
 
-// Steps every enabled particle effect once a frame, after the late updates and before rendering.
+// Steps every enabled particle effect that plays or has live particles once a frame, after the late updates
+// and before rendering, in the order they were enabled; an effect at rest costs nothing.
 class FxSystem : public System {
 public:
     void AfterLateUpdate(Engine& engine) override;
@@ -18,9 +19,13 @@ public:
 
     void Add(ParticleEffect& effect);
     void Remove(ParticleEffect& effect);
+    // An enabled effect started playing: it is stepped until it stops and its last particle dies.
+    void Wake(ParticleEffect& effect);
 
 private:
     std::vector<Ref<ParticleEffect>> effects_;
+    std::vector<ParticleEffect*> awake_;  // by enabling order, which the random draws follow
+    uint64_t enablings_ = 0;
 };
 
 }  // namespace engine

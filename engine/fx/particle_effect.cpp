@@ -27,6 +27,7 @@ void ParticleEffect::Play() {
     emitting_ = true;
     cycleTime_ = 0;
     emissionDebt_ = 0;
+    if (fx_) fx_->Wake(*this);
 }
 
 void ParticleEffect::Stop() {
@@ -41,15 +42,17 @@ void ParticleEffect::Simulate(float deltaTime, Random& random) {
 }
 
 void ParticleEffect::Age(float deltaTime) {
-    std::erase_if(particles_, [&](Particle& p) {
-        p.age += deltaTime;
-        return p.age >= p.lifetime;
-    });
+    // One pass that keeps the survivors in order, as they are drawn.
     const float fall = -kGravity * gravityModifier * deltaTime;
+    size_t kept = 0;
     for (Particle& p : particles_) {
+        p.age += deltaTime;
+        if (p.age >= p.lifetime) continue;
         p.velocity.y += fall;
         p.position += p.velocity * deltaTime;
+        particles_[kept++] = p;
     }
+    particles_.resize(kept);
 }
 
 float ParticleEffect::SizeOf(const Particle& p) const {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class FxSystem;
+
 // Its size and colour follow from its age (ParticleEffect::SizeOf, ColorOf), worked out only when drawn.
 struct Particle {
     glm::vec3 position;
@@ -83,6 +85,7 @@ public:
     }
 
 private:
+    friend class FxSystem;
     void Age(float deltaTime);
     void Emit(float deltaTime, Random& random);
     void Spawn(int count, Random& random);
@@ -92,6 +95,9 @@ private:
     bool emitting_ = false;
     float cycleTime_ = 0;
     float emissionDebt_ = 0;  // fractional particles owed by the rate
+    FxSystem* fx_ = nullptr;  // the effects system it is enabled in
+    uint64_t enabledAt_ = 0;  // that system's count of enablings when it was enabled
+    bool awake_ = false;      // stepped by that system
 };
 
 }  // namespace engine

@@ -46,11 +46,15 @@ void Input::Collect() {
                 position_ = e.position;
                 break;
             case InputEvent::Type::KeyDown:
-                if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = true;
+                if (!keyHeld_[Index(e.key)]) {
+                    keyDown_[Index(e.key)] = true;
+                    ++keysHeld_;
+                }
                 keyHeld_[Index(e.key)] = true;
                 break;
             case InputEvent::Type::KeyUp:
                 keyUp_[Index(e.key)] = true;
+                if (keyHeld_[Index(e.key)]) --keysHeld_;
                 keyHeld_[Index(e.key)] = false;
                 break;
             default: break;

@@ -54,6 +54,8 @@ public:
     bool GetKeyDown(Key key) const { return keyDown_[Index(key)]; }
     bool GetKey(Key key) const { return keyHeld_[Index(key)]; }
     bool GetKeyUp(Key key) const { return keyUp_[Index(key)]; }
+    // Whether any key is held: readers of several keys skip them all on the usual frame with none.
+    bool anyKeyHeld() const { return keysHeld_ > 0; }
 
     glm::vec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
@@ -66,6 +68,7 @@ private:
     bool wentDown_ = false, wentUp_ = false, held_ = false;
     glm::vec2 position_{0}, previousPosition_{0};
     std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
+    int keysHeld_ = 0;
     glm::vec2 screenSize_ = kReferenceScreenSize;
 };
 

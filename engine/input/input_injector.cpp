@@ -33,6 +33,7 @@ void InputInjector::Perform(InputAction action) {
 
 void InputInjector::Feed(uint64_t frame) {
     std::erase_if(underway_, [&](const Gesture& g) { return Continue(g, frame); });
+    if (scheduled_.empty() || scheduled_.begin()->first > frame) return;  // the usual frame
     const auto due = scheduled_.upper_bound(frame);
     for (auto it = scheduled_.begin(); it != due; ++it) Start(it->second, frame);
     scheduled_.erase(scheduled_.begin(), due);

@@ -23,6 +23,7 @@ glm::vec2 Joystick::direction() const {
 
 glm::vec2 Joystick::KeyDirection() const {
     const Input& in = engine().input();
+    if (!in.anyKeyHeld()) return {0, 0};
     auto axis = [&](Key negative, Key negativeAlt, Key positive, Key positiveAlt) {
         return float(in.GetKey(positive) || in.GetKey(positiveAlt)) -
                float(in.GetKey(negative) || in.GetKey(negativeAlt));

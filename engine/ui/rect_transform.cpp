@@ -29,14 +29,15 @@ RectTransform::~RectTransform() {
     if (watched_ && watched_->watcher() == this) watched_->Watch(nullptr);
 }
 
-void RectTransform::JoinLayout(Canvas& root) {
+void RectTransform::JoinLayout(Canvas& root, uint32_t node) {
     if (layoutRoot_.get() != &root) layoutRoot_ = &root;
+    layoutNode_ = node;
     watched_ = &transform();
     watched_->Watch(this);
 }
 
 void RectTransform::LayoutChanged() {
-    if (Canvas* root = layoutRoot_.get()) root->MarkLayoutStale();
+    if (Canvas* root = layoutRoot_.get()) root->MarkNodeStale(layoutNode_);
 }
 
 void RectTransform::PlacementChanged() {

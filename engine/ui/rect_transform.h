@@ -63,8 +63,9 @@ public:
     // Whether a world point (z ignored) falls inside the rectangle.
     bool ContainsWorldPoint(glm::vec2 point) const;
 
-    // The root canvas whose tree this element is laid out in: the one told when its layout goes stale.
-    void JoinLayout(Canvas& root);
+    // The root canvas whose tree this element is laid out in, and its place in that tree: the canvas is told
+    // when this element's layout goes stale, and lays out again only it and what is below it.
+    void JoinLayout(Canvas& root, uint32_t node);
 
     // Places this rectangle inside its parent's rectangle (in the parent's local space). Does nothing when
     // neither that rectangle, nor the authored fields, nor the Transform's place changed since the last call.
@@ -103,6 +104,7 @@ private:
     glm::vec2 placed_{0};     // local x, y the last layout wrote
     glm::vec2 reference_{0};  // anchor reference point of the last layout
     Ref<Canvas> layoutRoot_;
+    uint32_t layoutNode_ = 0;
     Transform* watched_ = nullptr;  // its object's, which outlives it
     bool hasPlaced_ = false;
     bool fieldsChanged_ = false;  // since the last layout

@@ -12,14 +12,14 @@
 namespace engine {
 namespace {
 
-bool DrawnBefore(const Canvas* a, const Canvas* b) {
-    if (a->coversScreen() != b->coversScreen()) return !a->coversScreen();
-    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-    return a->creationOrder() < b->creationOrder();
-}
-
 uint64_t IdentityOf(const Object& o) {
     return uint64_t(o.slotIndex()) << 32 | o.slotGeneration();
+}
+
+bool DrawnBefore(const Canvas* a, const Canvas* b) {
+    if (a->coversScreen() != b->coversScreen()) return !a->coversScreen();
+    if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
+    return a->creationOrder() < b->creationOrder();
 }
 
 }  // namespace
@@ -34,12 +34,14 @@ UiSystem& AddScreenInterface(Engine& engine) {
 void UiSystem::Add(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
+        canvas.ui_ = this;
         canvasesChanged_ = true;
     }
 }
 
 void UiSystem::Remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    if (canvas.ui_ == this) canvas.ui_ = nullptr;
     std::erase_if(trees_, [&](const Tree& t) { return t.canvas == &canvas; });
     canvasesChanged_ = true;
 }
@@ -66,16 +68,12 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
     return it->second;
 }
 
-void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
+void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
-    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0};
-    std::vector<uint64_t>& identity = tree.identity;
-    identity.push_back(IdentityOf(object));
-    const size_t components = identity.size();
-    identity.push_back(0);
+    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0,
+              IdentityOf(object)};
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
-        identity.push_back(IdentityOf(*c));
         // The role was found by a cast of this very type, so the static casts are sound.
         const Role role = RoleOf(*c);
         if (role == Role::Graphic) {
@@ -83,36 +81,49 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent) {
             ++node.graphicCount;
         } else if (role == Role::Rect && !node.rect) {
             node.rect = static_cast<RectTransform*>(c.get());
-            node.rect->JoinLayout(*tree.canvas);
+            node.rect->JoinLayout(*tree.canvas, static_cast<uint32_t>(index));
         }
     }
-    identity[components] = identity.size() - components - 1;
-    const size_t children = identity.size();
-    identity.push_back(0);
     tree.nodes.push_back(node);
-    for (const auto& child : object.children())
-        if (!child->destroyed()) {
-            ++tree.identity[children];
-            ReadTree(tree, *child, index);
-        }
+    uint32_t next = was + 1;
+    for (const auto& child : object.children()) {
+        if (child->destroyed()) continue;
+        const std::optional<uint32_t> had = old ? FindChild(*old, was, next, *child) : std::nullopt;
+        if (had && child->treeVersion() <= old->readAt)
+            CopySubtree(tree, *old, *had, index);
+        else
+            ReadTree(tree, *child, index, had ? old : nullptr, had.value_or(0));
+    }
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
 }
 
-bool UiSystem::Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at) {
-    const size_t size = identity.size();
-    if (at + 2 > size || identity[at++] != IdentityOf(object)) return false;
-    uint64_t left = identity[at++];
-    for (const auto& c : object.components()) {
-        if (c->destroyPending()) continue;
-        if (left-- == 0 || at >= size || identity[at++] != IdentityOf(*c)) return false;
+std::optional<uint32_t> UiSystem::FindChild(const Tree& old, uint32_t was, uint32_t& next, const SceneObject& object) {
+    const uint64_t id = IdentityOf(object);
+    for (uint32_t k = next; k < old.nodes[was].end; k = old.nodes[k].end)
+        if (old.nodes[k].id == id) {
+            next = old.nodes[k].end;
+            return k;
+        }
+    return std::nullopt;
+}
+
+void UiSystem::CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t parent) {
+    const uint32_t end = old.nodes[from].end;
+    const auto at = static_cast<uint32_t>(tree.nodes.size());
+    const uint32_t firstGraphic = old.nodes[from].firstGraphic;
+    const uint32_t graphicsEnd = end < old.nodes.size() ? old.nodes[end].firstGraphic
+                                                        : static_cast<uint32_t>(old.graphics.size());
+    const auto graphicsAt = static_cast<uint32_t>(tree.graphics.size());
+    for (uint32_t k = from; k < end; ++k) {
+        Node node = old.nodes[k];
+        node.parent = k == from ? parent : node.parent - int32_t(from) + int32_t(at);
+        node.end = node.end - from + at;
+        node.firstGraphic = node.firstGraphic - firstGraphic + graphicsAt;
+        if (node.rect && at != from) node.rect->JoinLayout(*tree.canvas, k - from + at);
+        tree.nodes.push_back(node);
     }
-    if (left != 0 || at >= size) return false;
-    left = identity[at++];
-    for (const auto& child : object.children()) {
-        if (child->destroyed()) continue;
-        if (left-- == 0 || !Unchanged(*child, identity, at)) return false;
-    }
-    return left == 0;
+    tree.graphics.insert(tree.graphics.end(), old.graphics.begin() + firstGraphic,
+                         old.graphics.begin() + graphicsEnd);
 }
 
 bool UiSystem::IsNested(const Canvas& canvas) {
@@ -132,22 +143,30 @@ bool UiSystem::Refresh() {
         if (IsNested(*c)) continue;
         const auto kept =
             std::find_if(previous_.begin(), previous_.end(), [&](const Tree& t) { return t.canvas == c; });
-        size_t at = 0;
-        if (kept != previous_.end() && Unchanged(c->sceneObject(), kept->identity, at) &&
-            at == kept->identity.size()) {
+        if (kept != previous_.end() && c->sceneObject().treeVersion() <= kept->readAt) {
+            kept->readAt = readVersion_;
             trees_.push_back(std::move(*kept));
             continue;
         }
-        Tree& tree = trees_.emplace_back(Tree{c, c->sceneObject().GetComponent<CanvasScaler>(), {}, {}, {}, {}});
-        ReadTree(tree, c->sceneObject(), -1);
+        CanvasScaler* scaler = c->sceneObject().GetComponent<CanvasScaler>();
+        if (scaler) scaler->canvas_ = c;
+        Tree& tree = trees_.emplace_back();
+        tree.canvas = c;
+        tree.scaler = scaler;
+        tree.readAt = readVersion_;
+        const Tree* old = kept != previous_.end() && !kept->nodes.empty() ? &*kept : nullptr;
+        ReadTree(tree, c->sceneObject(), -1, old, 0);
     }
     previous_.clear();
     SortCanvases();
     return true;
 }
 
-void UiSystem::OrderCanvases() {
-    if (!Refresh()) SortCanvases();
+bool UiSystem::OrderCanvases() {
+    const bool read = Refresh();
+    if (orderStale_ && !read) SortCanvases();
+    orderStale_ = false;
+    return read;
 }
 
 void UiSystem::SortCanvases() {
@@ -159,22 +178,23 @@ void UiSystem::SortCanvases() {
 
 template <class Visit>
 void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
+    if (tree.nodes.empty() || !tree.nodes[0].object->activeInHierarchy()) return;
+    WalkNodes(tree, 0, Rect{}, layout, visit);
+}
+
+template <class Visit>
+void UiSystem::WalkNodes(const Tree& tree, uint32_t from, const Rect& parentRect, bool layout, Visit& visit) {
     const std::vector<Node>& nodes = tree.nodes;
-    if (nodes.empty() || !nodes[0].object->activeInHierarchy()) return;
     rects_.resize(nodes.size());
     const glm::vec2 screen = engine_.input().screenSize();
-    for (uint32_t i = 0; i < nodes.size();) {
+    for (uint32_t i = from, end = nodes[from].end; i < end;) {
         const Node& node = nodes[i];
         if (!node.object->activeInHierarchy()) {
             i = node.end;
             continue;
         }
-        const Rect parentRect = node.parent < 0 ? Rect{} : rects_[size_t(node.parent)];
-        if (layout) {
-            rects_[i] = LayOutNode(tree, node, parentRect, screen);
-        } else {
-            rects_[i] = node.rect ? node.rect->rect() : node.parent < 0 ? Rect{{0, 0}, screen} : Rect{};
-        }
+        const Rect& within = i == from ? parentRect : rects_[size_t(node.parent)];
+        rects_[i] = layout ? LayOutNode(tree, node, within, screen) : LaidOutRect(node, screen);
         for (uint32_t g = 0; g < node.graphicCount; ++g)
             if (Graphic* graphic = tree.graphics[node.firstGraphic + g]; graphic->isActiveAndEnabled())
                 visit(*graphic);
@@ -182,22 +202,45 @@ void UiSystem::WalkCanvas(const Tree& tree, bool layout, Visit& visit) {
     }
 }
 
-UiSystem::LaidOutFor UiSystem::Wanted(const Tree& tree) const {
+Rect UiSystem::LaidOutRect(const Node& node, glm::vec2 screen) const {
+    return node.rect ? node.rect->rect() : node.parent < 0 ? Rect{{0, 0}, screen} : Rect{};
+}
+
+void UiSystem::LayOutStaleNodes(const Tree& tree) {
+    const std::vector<Node>& nodes = tree.nodes;
     const glm::vec2 screen = engine_.input().screenSize();
-    const bool covers = tree.canvas->coversScreen();
-    return {screen, covers && tree.scaler ? tree.scaler->ScaleFactor(screen) : 1, covers};
+    auto nothing = [](Graphic&) {};
+    const std::vector<uint32_t>& stale = tree.canvas->staleNodes();
+    for (size_t k = 0; k < stale.size(); ++k) {
+        const uint32_t from = stale[k];
+        // An element that left the tree since it was marked lays out nothing; its old place is harmless.
+        if (from >= nodes.size()) continue;
+        const Node& node = nodes[from];
+        if (node.parent < 0) {
+            WalkCanvas(tree, true, nothing);
+            return;
+        }
+        if (node.object->activeInHierarchy())
+            WalkNodes(tree, from, LaidOutRect(nodes[size_t(node.parent)], screen), true, nothing);
+    }
+}
+
+bool UiSystem::Stale(const Tree& tree) const {
+    return tree.canvas->layoutStale() || tree.laidOutFor != engine_.input().screenSize();
 }
 
 template <class Visit>
 void UiSystem::WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit) {
-    const LaidOutFor wanted = Wanted(tree);
-    const bool stale = tree.canvas->layoutStale() || tree.laidOut != wanted;
+    const bool stale = Stale(tree);
     if (!stale && !visitAny) return;
-    WalkCanvas(tree, stale, visit);
+    if (!visitAny && !tree.canvas->wholeLayoutStale() && tree.laidOutFor == engine_.input().screenSize())
+        LayOutStaleNodes(tree);
+    else
+        WalkCanvas(tree, stale, visit);
     if (!stale) return;
     // After the walk: the layout's own moves of the canvas's Transform tell the canvas too.
     tree.canvas->LayoutDone();
-    tree.laidOut = wanted;
+    tree.laidOutFor = engine_.input().screenSize();
 }
 
 Rect UiSystem::LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen) {
@@ -221,7 +264,7 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
         const auto found = std::find_if(tree.nodes.begin(), tree.nodes.end(),
                                         [&](const Node& n) { return n.object == &object; });
         if (found == tree.nodes.end()) continue;
-        if (!tree.canvas->layoutStale() && tree.laidOut == Wanted(tree)) return;
+        if (!Stale(tree)) return;
         chain_.clear();
         for (auto i = static_cast<int32_t>(found - tree.nodes.begin()); i >= 0;
              i = tree.nodes[size_t(i)].parent)
@@ -235,9 +278,13 @@ void UiSystem::LayoutTowards(const SceneObject& object) {
 }
 
 void UiSystem::UpdateLayout() {
-    OrderCanvases();
+    const glm::vec2 screen = engine_.input().screenSize();
+    if (!OrderCanvases() && !anyStale_ && screen == laidOutFor_) return;
     auto nothing = [](Graphic&) {};
     for (Tree& tree : trees_) WalkCanvasLayingOutIfStale(tree, false, nothing);
+    // The walk's own marks are dropped with each canvas's LayoutDone, so none is left stale.
+    anyStale_ = false;
+    laidOutFor_ = screen;
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
@@ -263,7 +310,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPoint) {
-    Refresh();
+    OrderCanvases();
     Graphic* hit = nullptr;
     auto test = [&](Graphic& g) {
         if (!g.raycastTarget) return;

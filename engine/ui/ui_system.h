@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -26,8 +27,10 @@ struct TypeInfo;
 // Install with AddScreenInterface before scenes start, so canvases find it when they are enabled.
 //
 // Each canvas's tree is read once into a flat list (objects, their RectTransform and graphics), so steady
-// frames neither search components nor cast. After the engine's hierarchy changed, a tree whose objects and
-// components are all still the same ones is kept, laid out as it was; only the others are read again.
+// frames neither search components nor cast. After the engine's hierarchy changed, a tree whose canvas
+// object's tree version shows no change below it is kept, laid out as it was; only the others are read again.
+// A frame in which no canvas was told its layout went stale, nor the screen, the hierarchy, the set of
+// canvases or their order changed, costs a few comparisons.
 class UiSystem : public System {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
@@ -40,6 +43,9 @@ public:
     void Add(Button& button);
     void Remove(Button& button);
     const std::vector<Button*>& buttons() const { return buttons_; }
+    // Told by canvases: one's layout went stale; one's sort order or mode changed.
+    void LayoutStale() { anyStale_ = true; }
+    void OrderChanged() { orderStale_ = true; }
 
     void AfterInput(Engine&) override { UpdateLayout(); }
 
@@ -61,23 +67,17 @@ private:
         int32_t parent;       // index of the parent node; -1 for the canvas's own object
         uint32_t end;         // one past this node's last descendant
         uint32_t firstGraphic, graphicCount;
-    };
-    // What a tree was last laid out for; a tree read anew has not been laid out.
-    struct LaidOutFor {
-        glm::vec2 screen{-1};
-        float scale = 0;
-        bool coversScreen = false;
-        bool operator==(const LaidOutFor&) const = default;
+        uint64_t id;          // the object's identity, unique among live and past objects
     };
     struct Tree {
         Canvas* canvas;
         const CanvasScaler* scaler;
         std::vector<Node> nodes;
         std::vector<Graphic*> graphics;  // by Node::firstGraphic
-        // What ReadTree read, in its order: each object's identity (unique among live and past objects),
-        // its count of live components and their identities, its count of children, then theirs.
-        std::vector<uint64_t> identity;
-        LaidOutFor laidOut{};
+        uint64_t readAt = 0;             // the engine's hierarchy version it was read at
+        // The screen size it was last laid out for; a tree read anew has not been laid out. Changes of its
+        // canvas's mode or scaler mark the canvas stale.
+        glm::vec2 laidOutFor{-1};
     };
 
     enum class Role : uint8_t { Other, Graphic, Rect, Canvas };
@@ -85,22 +85,34 @@ private:
     Role RoleOf(const Component& component);
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
-    void ReadTree(Tree& tree, SceneObject& object, int32_t parent);
-    // Whether the tree below `object` is still what `identity` recorded from `at` on; moves `at` past it.
-    static bool Unchanged(const SceneObject& object, const std::vector<uint64_t>& identity, size_t& at);
+    // Reads `object` and what is below it into `tree`. When `old` is the tree read before and `was` the node
+    // the same object had there, the children whose tree versions show no change since are copied from it.
+    void ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was);
+    // The node among the children of `was` in `old`, from `next` on, that holds `object`; moves `next` past
+    // it. Children keep their order, so one pass over the old ones finds them all.
+    static std::optional<uint32_t> FindChild(const Tree& old, uint32_t was, uint32_t& next, const SceneObject& object);
+    // Appends the subtree of `old` at node `from` under `parent`, as it was read.
+    void CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t parent);
     bool IsNested(const Canvas& canvas);
     // Lays out (when asked) and calls `visit` for each active, enabled graphic of a canvas, in tree order.
     template <class Visit>
     void WalkCanvas(const Tree& tree, bool layout, Visit& visit);
-    // Lays out a tree whose canvas was told its layout went stale, or whose screen, scale or mode changed,
-    // visiting its graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`).
+    // The same for the active nodes from `from` to the end of its subtree, `from` within `parentRect`.
+    template <class Visit>
+    void WalkNodes(const Tree& tree, uint32_t from, const Rect& parentRect, bool layout, Visit& visit);
+    // Lays out a tree whose canvas was told its layout went stale, or whose screen changed, visiting its
+    // graphics then; a settled tree is walked only when its graphics are wanted (`visitAny`). When only some
+    // elements were marked and no graphics are wanted, only they and what is below them are laid out.
     template <class Visit>
     void WalkCanvasLayingOutIfStale(Tree& tree, bool visitAny, Visit& visit);
-    LaidOutFor Wanted(const Tree& tree) const;
+    void LayOutStaleNodes(const Tree& tree);
+    // The rectangle the children of an already laid out node are laid out in.
+    Rect LaidOutRect(const Node& node, glm::vec2 screen) const;
+    bool Stale(const Tree& tree) const;
     // Lays out one node in its parent's rectangle (the screen for the canvas's own object); gives its own.
     Rect LayOutNode(const Tree& tree, const Node& node, const Rect& parentRect, glm::vec2 screen);
-    // Reads the trees again if needed and sorts them by the canvases' current sort orders.
-    void OrderCanvases();
+    // Reads the trees again if needed and sorts them if their canvases' order changed; true if read again.
+    bool OrderCanvases();
     void SortCanvases();
 
     Engine& engine_;
@@ -114,6 +126,9 @@ private:
     uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
     std::unordered_map<const TypeInfo*, Role> roles_;  // by the component's registered type
     bool canvasesChanged_ = true;
+    bool anyStale_ = true;     // some canvas was marked stale since the last full layout pass
+    bool orderStale_ = false;  // some canvas's sort order or mode changed since the last sort
+    glm::vec2 laidOutFor_{-1};  // the screen size of the last full layout pass
 };
 
 // Adds the screen interface and then its input dispatcher (so layout comes before dispatch) to an engine,

@@ -194,3 +194,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, BecomingLive,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A camera at rest is not posed again until something it follows changes; each change must still show.
+struct RestChange {
+    const char* name;
+    void (*change)(engine::VirtualCamera& v, engine::SceneObject& target, engine::Camera& main);
+    glm::vec3 expected;  // the main camera's position afterwards
+};
+
+class AtRest : public Handover, public ::testing::WithParamInterface<RestChange> {};
+
+TEST_P(AtRest, TheMainCameraFollowsWhatChangesAfterItSettled) {
+    auto& target = scene->CreateObject("Ball");
+    target.transform().SetPosition({0, 0, 10});
+    auto& v = Add("Cam", 11, {0, 0, 0});
+    v.follow = &target;
+    v.lookAt = &target;
+    v.followOffset = {0, 0, -5};
+    Frames(5);
+    ASSERT_EQ(mainPosition(), glm::vec3(0, 0, 5));
+    GetParam().change(v, target, *camera);
+    Frames(1);
+    EXPECT_EQ(mainPosition(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtRest,
+    ::testing::Values(
+        RestChange{"TargetMoved",
+                   [](engine::VirtualCamera&, engine::SceneObject& t, engine::Camera&) {
+                       t.transform().SetPosition({1, 0, 10});
+                   },
+                   {1, 0, 5}},
+        RestChange{"OffsetChanged",
+                   [](engine::VirtualCamera& v, engine::SceneObject&, engine::Camera&) { v.followOffset = {0, 2, -5}; },
+                   {0, 2, 5}},
+        RestChange{"VirtualCameraMovedByCode",
+                   [](engine::VirtualCamera& v, engine::SceneObject&, engine::Camera&) {
+                       v.follow = nullptr;
+                       v.transform().SetPosition({3, 0, 0});
+                   },
+                   {3, 0, 0}},
+        RestChange{"MainCameraMovedByCode",
+                   [](engine::VirtualCamera&, engine::SceneObject&, engine::Camera& main) {
+                       main.transform().SetPosition({9, 9, 9});
+                   },
+                   {0, 0, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.h"
 #include "recorder.h"
 
@@ -168,6 +170,48 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     Frame();
     EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(Only({"OnDisable", "OnDestroy"}), (Strings{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, ATreeChangeStampsTheChangedObjectAndItsAncestorsOnly) {
+    auto& scene = NewScene();
+    auto& root = scene.CreateObject("Root");
+    auto& panel = root.AddChild("Panel");
+    auto& item = panel.AddChild("Item");
+    auto& other = root.AddChild("Other");
+    Run();
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    engine::SceneObject* copy = nullptr;
+    const std::vector<Change> changes{
+        {"component added", [&] { item.AddComponent<Recorder>(); }},
+        {"component destroyed",
+         [&] {
+             engine.Destroy(*item.GetComponent<Recorder>());
+             Frame();
+         }},
+        {"child added", [&] { item.AddChild("New"); }},
+        {"copy made under it", [&] { copy = &engine.Instantiate(other, &item); }},
+        {"child destroyed",
+         [&] {
+             engine.Destroy(*copy);
+             Frame();
+         }},
+        {"child moved away", [&] { item.children().front()->transform().SetParent(&other.transform()); }},
+    };
+    for (const Change& change : changes) {
+        const uint64_t before = engine.hierarchyVersion();
+        const uint64_t otherStamp = other.treeVersion();
+        change.make();
+        EXPECT_GT(item.treeVersion(), before) << change.name;
+        EXPECT_EQ(panel.treeVersion(), item.treeVersion()) << change.name;
+        EXPECT_EQ(root.treeVersion(), engine.hierarchyVersion()) << change.name;
+        if (std::string(change.name) == "child moved away")
+            EXPECT_EQ(other.treeVersion(), engine.hierarchyVersion()) << "the new parent is stamped too";
+        else
+            EXPECT_EQ(other.treeVersion(), otherStamp) << change.name;
+    }
 }
 
 TEST_F(Lifecycle, ComponentLookupsSearchInTheDocumentedOrder) {

@@ -129,6 +129,31 @@ TEST_F(Emission, ANonLoopingEffectStopsPlayingOnceItsLastParticleDies) {
     EXPECT_FALSE(effect->isPlaying());
 }
 
+TEST_F(Emission, AnEffectThatWentQuietPlaysAgainAndOneReEnabledGoesOn) {
+    effect->duration = 0.1f;
+    effect->looping = false;
+    effect->startLifetime = 0.1f;
+    effect->bursts = {{0, 4}};
+    Start();
+    effect->Play();
+    Frames(30);
+    ASSERT_FALSE(effect->isPlaying());
+    effect->Play();
+    Frames(1);
+    EXPECT_EQ(effect->particles().size(), 4u) << "a quiet effect is stepped again once it plays";
+
+    effect->startLifetime = 10;
+    effect->looping = true;
+    Frames(30);
+    effect->Play();  // the earlier cycle has ended: this starts a looping one
+    Frames(1);
+    effect->SetEnabled(false);
+    effect->SetEnabled(true);
+    const size_t before = effect->particles().size();
+    Frames(6);  // the next cycle's burst
+    EXPECT_GT(effect->particles().size(), before) << "re-enabled while playing, it is still stepped";
+}
+
 TEST_F(Emission, ACopyOfAnEffectTemplatePlaysOnCreationWithItsAuthoredSettings) {
     engine::SceneObject original("HitFx");
     auto& authored = original.AddComponent<engine::ParticleEffect>();

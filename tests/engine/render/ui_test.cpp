@@ -96,7 +96,7 @@ TEST_F(Interface, TheScreenInterfacesWorldCanvasesAreDrawnInTheWorldNotOverTheSc
     engine::AddScreenInterface(*engine);
     auto& canvasObject = scene->CreateObject("WorldCanvas");
     canvasObject.transform().SetLocalScale(glm::vec3(0.01f));  // 100 canvas units per world unit
-    canvasObject.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::World;
+    canvasObject.AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::World);
     canvasObject.AddComponent<engine::RectTransform>().SetSizeDelta({100, 100});
     auto& panel = canvasObject.AddChild("Panel");
     auto& rect = panel.AddComponent<engine::RectTransform>();

@@ -48,7 +48,7 @@ TEST(UiContent, ComponentsLoadTheirAuthoredFields) {
     EXPECT_FALSE(As<engine::TextLabel>(label).raycastTarget) << "labels let presses through unless asked";
 
     const auto canvas = Load("Canvas", R"({"renderMode": "World", "sortOrder": 4})");
-    EXPECT_EQ(As<engine::Canvas>(canvas).renderMode, engine::CanvasRenderMode::World);
+    EXPECT_EQ(As<engine::Canvas>(canvas).renderMode(), engine::CanvasRenderMode::World);
     const auto rect =
         Load("RectTransform", R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 200]})");
     EXPECT_EQ(As<engine::RectTransform>(rect).anchorMin(), glm::vec2(0, 1));
@@ -59,7 +59,7 @@ TEST(UiContent, ComponentsLoadTheirAuthoredFields) {
     EXPECT_EQ(As<engine::Button>(button).clickMessages[0].message, "OnClick");
     EXPECT_EQ(As<engine::Joystick>(Load("Joystick", R"({"radius": 90})")).radius, 90);
     EXPECT_EQ(
-        As<engine::CanvasScaler>(Load("CanvasScaler", R"({"matchWidthOrHeight": 1})")).matchWidthOrHeight, 1);
+        As<engine::CanvasScaler>(Load("CanvasScaler", R"({"matchWidthOrHeight": 1})")).matchWidthOrHeight(), 1);
 }
 
 TEST(UiContent, BadValuesFailWithTheReason) {

@@ -71,12 +71,53 @@ TEST_F(Dispatch, CanvasSortOrderOutranksHierarchyOrder) {
 
     auto& overlay = engine.activeScene()->CreateObject("Overlay");
     overlay.AddComponent<engine::RectTransform>();
-    overlay.AddComponent<engine::Canvas>().sortOrder = 5;
+    overlay.AddComponent<engine::Canvas>().SetSortOrder(5);
     auto& cover = AddImage(overlay, "Cover", {.size = {1000, 1000}});
     ui.UpdateLayout();
     EXPECT_EQ(ui.Raycast(kBoth), cover.GetComponent<engine::Graphic>());
     overlay.SetActive(false);
     EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>());
+}
+
+TEST_F(Dispatch, ASortOrderOrModeChangedAfterSettlingReordersTheCanvases) {
+    auto& lower = NewCanvas("Lower", -5);
+    auto& under = AddImage(lower, "Under", {.size = {1000, 1000}});
+    Start();
+    Frame();
+    Frame();
+    lower.GetComponent<engine::Canvas>()->SetSortOrder(5);
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), under.GetComponent<engine::Graphic>());
+    lower.GetComponent<engine::Canvas>()->SetRenderMode(engine::CanvasRenderMode::World);
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>()) << "a world canvas takes no screen hits";
+}
+
+TEST_F(Dispatch, ElementsAddedOrRemovedDeepInASettledTreeAreHitOrMissedFromTheNextFrame) {
+    auto& holder = AddElement(front, "Holder", {.size = {10, 10}});
+    Start();
+    Frame();
+    Frame();
+    auto& badge = engine.Instantiate(back, &holder);  // a copy of Back under Front's child, above both
+    badge.transform().SetLocalPosition({-140, 0, 0});
+    Frame();
+    ASSERT_EQ(ui.Raycast(kOnlyBack), badge.GetComponent<engine::Graphic>());
+    engine.Destroy(*badge.GetComponent<engine::UiImage>());
+    Frame();
+    EXPECT_EQ(ui.Raycast(kOnlyBack), back.GetComponent<engine::Graphic>()) << "its image went";
+    holder.AddComponent<engine::UiImage>();
+    Frame();
+    EXPECT_EQ(ui.Raycast({640, 960}), holder.GetComponent<engine::Graphic>()) << "an image added later";
+    engine.Destroy(badge);
+    engine.Destroy(holder);
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>());
+
+    AddElement(back, "Extra", {});  // an element before Front in the tree: Front's place in it moves
+    Frame();
+    front.GetComponent<engine::RectTransform>()->SetSizeDelta({400, 200});
+    Frame();
+    EXPECT_EQ(ui.Raycast({820, 960}), front.GetComponent<engine::Graphic>()) << "Front was laid out again";
 }
 
 TEST_F(Dispatch, RaycastSkipsNonTargetsInactiveObjectsAndDisabledGraphics) {

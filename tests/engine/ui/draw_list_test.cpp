@@ -69,7 +69,7 @@ TEST_F(DrawList, WorldCanvasComesFirstInItsOwnSpace) {
     AddImage(screen, "Overlay", {});
     auto& world = Scene().CreateObject("World");
     world.AddComponent<engine::RectTransform>().SetSizeDelta({4, 2});
-    world.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::World;
+    world.AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::World);
     world.transform().SetPosition({5, 1, 3});
     world.transform().SetLocalScale(glm::vec3(0.01f));
     AddImage(world, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});

@@ -81,7 +81,7 @@ class ScalerFactor : public testing::TestWithParam<ScalerCase> {};
 
 TEST_P(ScalerFactor, BlendsWidthAndHeightRatiosLogarithmically) {
     engine::CanvasScaler scaler;
-    scaler.matchWidthOrHeight = GetParam().match;
+    scaler.SetMatchWidthOrHeight(GetParam().match);
     EXPECT_NEAR(scaler.ScaleFactor(GetParam().screen), GetParam().factor, 1e-5f);
 }
 
@@ -105,6 +105,23 @@ TEST_F(Layout, ScaledCanvasMapsReferenceUnitsToScreenPixels) {
     EXPECT_TRUE(NearRect(corner, {50, 50}, {150, 150}));
     EXPECT_TRUE(NearRect(stretched, {10, 10}, {530, 950}));
     EXPECT_EQ(canvas.GetComponent<RectTransform>()->size(), glm::vec2(1080, 1920));
+}
+
+TEST_F(Layout, ASettledCanvasFollowsItsScalerChanges) {
+    engine.input().SetScreenSize({540, 960});
+    auto& canvas = NewCanvas("Canvas");
+    auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+    auto& corner = *AddElement(canvas, "Corner", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}})
+                        .GetComponent<RectTransform>();
+    Start();
+    Frame();
+    Frame();
+    scaler.SetReferenceResolution({540, 960});
+    Frame();
+    EXPECT_TRUE(NearRect(corner, {100, 100}, {300, 300}));
+    scaler.SetMatchWidthOrHeight(1);  // the same ratio both ways: nothing moves
+    Frame();
+    EXPECT_TRUE(NearRect(corner, {100, 100}, {300, 300}));
 }
 
 TEST_F(Layout, TheLastOfTransformMoveAndAnchoredPositionWins) {
@@ -180,7 +197,7 @@ TEST_F(Layout, ASettledCanvasIsLaidOutAgainOnlyOnceSomethingInItChanged) {
     auto& canvas = NewCanvas("Canvas");
     auto& panel = AddElement(canvas, "Panel", {.size = {400, 200}});
     auto& world = NewCanvas("Label");
-    world.GetComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::World;
+    world.GetComponent<engine::Canvas>()->SetRenderMode(engine::CanvasRenderMode::World);
     AddElement(world, "Text", {});
     Start();
     Frame();
@@ -267,6 +284,20 @@ INSTANTIATE_TEST_SUITE_P(
                     LaterChange{"ChildTweened",
                                 [](engine::Engine&, engine::SceneObject&, engine::SceneObject& child) {
                                     child.transform().SetLocalPosition({50, 0, 0});
+                                },
+                                {400, 870},
+                                {780, 1050}},
+                    LaterChange{"ParentAndChildMovedInOneFrame",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject& child) {
+                                    child.transform().SetLocalPosition({50, 0, 0});
+                                    panel.transform().SetLocalPosition({100, 0, 0});
+                                },
+                                {500, 870},
+                                {880, 1050}},
+                    LaterChange{"ChildMovedManyTimesInOneFrame",
+                                [](engine::Engine&, engine::SceneObject&, engine::SceneObject& child) {
+                                    for (int x = 70; x >= 50; --x)
+                                        child.transform().SetLocalPosition({float(x), 0, 0});
                                 },
                                 {400, 870},
                                 {780, 1050}},

@@ -27,7 +27,7 @@ protected:
     engine::SceneObject& NewCanvas(const std::string& name, int sortOrder = 0) {
         auto& object = Scene().CreateObject(name);
         object.AddComponent<engine::RectTransform>();
-        object.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+        object.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
         return object;
     }
     static engine::SceneObject& AddElement(engine::SceneObject& parent, const std::string& name,
