@@ -71,8 +71,7 @@ bool RendererSpheres::AnyInView(const Camera& camera) {
     view.aspect = camera.aspect();
     view.nearClip = camera.nearClipPlane;
     view.farClip = camera.farClipPlane;
-    const bool sameView = view == view_;
-    if (!sameView) {
+    if (!(view == view_)) {
         // The camera's axes as its view matrix sets them up: scale ignored, +z forward. Each side plane
         // passes through the eye; these give its unit normal.
         view.origin = eye.position();
@@ -86,6 +85,7 @@ bool RendererSpheres::AnyInView(const Camera& camera) {
         view.cosY = 1 / std::sqrt(1 + tanY * tanY);
         view.sinY = tanY * view.cosY;
         view_ = view;
+        ++viewCount_;
     }
     for (Sphere& sphere : spheres_) {
         const MeshRenderer* renderer = sphere.renderer.get();
@@ -95,9 +95,10 @@ bool RendererSpheres::AnyInView(const Camera& camera) {
             Measure(sphere, *renderer);
             sphere.judgedAt = ~uint64_t{0};
         }
-        if (!sameView || version != sphere.judgedAt) {
+        if (sphere.judgedInView != viewCount_ || version != sphere.judgedAt) {
             sphere.inView = InView(sphere, *renderer);
             sphere.judgedAt = version;
+            sphere.judgedInView = viewCount_;
         }
         if (sphere.inView) return true;
     }

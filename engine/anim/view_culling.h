@@ -27,8 +27,10 @@ private:
         uint32_t meshVersion = 0;  // the custom mesh the sphere was measured on
         glm::vec3 centre{0};       // in the renderer's object space
         float radius = 0;
-        // The verdict for the view below, good while neither the renderer nor the view moved.
+        // The verdict, good while neither the renderer (its transform version) nor the view (its count)
+        // moved. A call may stop at the first renderer in view, so each keeps the view it was judged in.
         uint64_t judgedAt = ~uint64_t{0};
+        uint64_t judgedInView = ~uint64_t{0};
         bool inView = false;
     };
     // A camera's view volume, in world space.
@@ -48,6 +50,7 @@ private:
 
     std::vector<Sphere> spheres_;
     View view_;
+    uint64_t viewCount_ = 0;  // grows whenever view_ changes
 };
 
 }  // namespace engine

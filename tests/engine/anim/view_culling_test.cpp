@@ -1,5 +1,8 @@
 #include "engine/anim/view_culling.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "anim_fixture.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
@@ -111,6 +114,25 @@ TEST_F(ViewCulling, ARendererCountsAsInViewWhileItsSphereMeetsTheVolume) {
         EXPECT_EQ(spheres.AnyInView(*camera), c.inView);
         engine.Destroy(object);
     }
+}
+
+// A call stops at the first renderer in view; those after it must not keep a verdict from an older view.
+TEST_F(ViewCulling, AVerdictFromAnOlderViewIsNotReused) {
+    Start();
+    engine::SceneObject& root = engine.activeScene()->CreateObject("Probes");
+    engine::SceneObject& first = root.AddChild("First");
+    engine::SceneObject& second = root.AddChild("Second");
+    first.AddComponent<engine::MeshRenderer>();
+    second.AddComponent<engine::MeshRenderer>();
+    first.transform().SetPosition({0, 0, -10});  // both behind the camera
+    second.transform().SetPosition({0, 0, -10});
+    engine::RendererSpheres spheres;
+    spheres.Collect(root);
+    ASSERT_FALSE(spheres.AnyInView(*camera));
+    camera->transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));  // turned round
+    ASSERT_TRUE(spheres.AnyInView(*camera));  // the first is in view now
+    first.transform().SetPosition({0, 0, 10});  // behind again; the second still in view
+    EXPECT_TRUE(spheres.AnyInView(*camera));
 }
 
 }  // namespace
