@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -15,9 +16,47 @@ bool ComesFirst(const Component* a, const Component* b) {
                                                           : a->creationOrder() < b->creationOrder();
 }
 
-// Batches mostly come in creation order already (a scene's components are met in it): those need no sort.
+// Orders a batch whose creation orders already ascend by priority alone, keeping the order within each
+// priority: few priorities are in use, so one counting pass places every component. False, touching
+// nothing, when the batch holds too many priorities for that.
+bool GroupByPriority(std::vector<Component*>& components) {
+    constexpr size_t kMaxPriorities = 8;
+    std::array<int, kMaxPriorities> priorities;
+    std::array<size_t, kMaxPriorities> counts{};
+    size_t used = 0;
+    for (const Component* c : components) {
+        const int p = c->creationPriority();
+        size_t i = 0;
+        while (i < used && priorities[i] != p) ++i;
+        if (i == used) {
+            if (used == kMaxPriorities) return false;
+            priorities[used++] = p;
+        }
+        ++counts[i];
+    }
+    // Each priority's first place: after the count of every lower one.
+    std::array<size_t, kMaxPriorities> next{};
+    for (size_t i = 0; i < used; ++i)
+        for (size_t j = 0; j < used; ++j)
+            if (priorities[j] < priorities[i]) next[i] += counts[j];
+    std::vector<Component*> sorted(components.size());
+    for (Component* c : components) {
+        size_t i = 0;
+        while (priorities[i] != c->creationPriority()) ++i;
+        sorted[next[i]++] = c;
+    }
+    components.swap(sorted);
+    return true;
+}
+
+// Batches mostly come in creation order already (a scene's components are met in it): those need no sort,
+// and those whose priorities alone are out of order need no comparison sort.
 void SortByCreation(std::vector<Component*>& components) {
-    if (!std::is_sorted(components.begin(), components.end(), ComesFirst))
+    if (std::is_sorted(components.begin(), components.end(), ComesFirst)) return;
+    const bool ordersAscend = std::is_sorted(components.begin(), components.end(), [](auto* a, auto* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    if (!ordersAscend || !GroupByPriority(components))
         std::stable_sort(components.begin(), components.end(), ComesFirst);
 }
 

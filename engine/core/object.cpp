@@ -28,14 +28,8 @@ Object::~Object() {
     t.free.push_back(slot_);
 }
 
-// The sanitised build leaves objects to the general allocator, which checks every use and leak of them.
-#if defined(__SANITIZE_ADDRESS__)
-void* Object::operator new(size_t size) { return ::operator new(size); }
-void Object::operator delete(void* block, size_t size) noexcept { ::operator delete(block, size); }
-#else
-void* Object::operator new(size_t size) { return detail::AllocateBlock(size); }
-void Object::operator delete(void* block, size_t size) noexcept { detail::ReleaseBlock(block, size); }
-#endif
+void* Object::operator new(size_t size) { return detail::AllocateRecycled(size); }
+void Object::operator delete(void* block, size_t size) noexcept { detail::ReleaseRecycled(block, size); }
 
 std::string Object::TypeName() const { return TypeRegistry::NameOf(typeid(*this)); }
 

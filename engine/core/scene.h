@@ -22,7 +22,7 @@ public:
     const std::string& name() const { return name_; }
     Engine* engine() const { return engine_; }
     bool running() const { return running_; }
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const OwnedList<SceneObject>& roots() const { return roots_; }
 
     SceneObject& CreateObject(std::string name);
     SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
@@ -40,7 +40,7 @@ private:
     std::string name_;
     Engine* engine_ = nullptr;
     bool running_ = false;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    OwnedList<SceneObject> roots_;
 };
 
 // Builds scenes by name: from content files or, in tests, from code.

@@ -11,6 +11,18 @@ namespace engine {
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
+std::unique_ptr<SceneObject> SceneObject::CopyOwnState(const SceneObject& original) {
+    auto copy = std::make_unique<SceneObject>(original.name_);
+    copy->tag_ = original.tag_;
+    copy->layer_ = original.layer_;
+    // Outside any scene and without a parent, it is active in its hierarchy as it is itself.
+    copy->activeSelf_ = copy->activeInHierarchy_ = original.activeSelf_;
+    copy->transform_.CopyLocalPose(original.transform_);
+    copy->components_.reserve(original.components_.size());
+    copy->children_.reserve(original.children_.size());
+    return copy;
+}
+
 SceneObject::~SceneObject() {
     // Children and components go without callbacks: the engine has run those before letting go of the object.
     children_.clear();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -13,12 +14,19 @@ namespace engine {
 class Engine;
 class Scene;
 
+// What a scene object or a scene owns (children, components, roots), in memory that scene loads recycle.
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>, detail::RecycledAllocator<std::unique_ptr<T>>>;
+
 // A node of the scene graph: name, tag, layer, active flag, transform, components and children.
 // A scene owns its root objects; an object owns its components and children.
 class SceneObject final : public Object {
 public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
+    // A new object outside any scene with the own state of `original` (name, tag, layer, active flag, local
+    // pose), no components or children yet, and room for as many as it has: the first step of a tree copy.
+    static std::unique_ptr<SceneObject> CopyOwnState(const SceneObject& original);
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -26,11 +34,6 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    // Room for this many components and children, for a copy that knows its shape ahead.
-    void Reserve(size_t components, size_t children) {
-        components_.reserve(components);
-        children_.reserve(children);
-    }
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
@@ -42,7 +45,7 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     SceneObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    const OwnedList<SceneObject>& children() const { return children_; }
     // The engine's hierarchy version when the components or children of this object, or of one below it,
     // last changed: a system that cached a subtree checks one number to know it is still the same.
     uint64_t treeVersion() const { return treeVersion_; }
@@ -71,7 +74,7 @@ public:
     // The same for a component whose registered type the caller already holds (copies, content loads):
     // `type` must be TypeRegistry::Find(*component).
     Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo* type);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const OwnedList<Component>& components() const { return components_; }
 
     template <class T>
     T* GetComponent() const {
@@ -152,8 +155,8 @@ private:
     SceneObject* parent_ = nullptr;
     uint64_t treeVersion_ = 0;
     Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    OwnedList<Component> components_;
+    OwnedList<SceneObject> children_;
 };
 
 }  // namespace engine

@@ -63,6 +63,16 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     Changed();
 }
 
+void Transform::CopyLocalPose(const Transform& original) {
+    const glm::quat rotation = glm::normalize(original.localRotation_);
+    if (original.localPosition_ == localPosition_ && rotation == localRotation_ && original.localScale_ == localScale_)
+        return;
+    localPosition_ = original.localPosition_;
+    localRotation_ = rotation;
+    localScale_ = original.localScale_;
+    Changed();
+}
+
 namespace {
 // Every change takes a new number, so a version (the newest along the chain of parents) only grows, also
 // across a change of parent.

@@ -103,6 +103,9 @@ private:
     friend class SceneObject;  // which re-parents
 
     void Changed();
+    // For a fresh transform of a copied object, the pose of `original`: the values the three local setters
+    // give, as one change.
+    void CopyLocalPose(const Transform& original);
     // A stale transform's descendants are stale already, so marking stops there.
     void MarkStale();
     void Recompute() const;

@@ -44,15 +44,7 @@ private:
 
 // One object with its pose, flags and components (their fields still unset), without children.
 std::unique_ptr<SceneObject> CopyNode(const SceneObject& original, TreeMap& map) {
-    auto copy = std::make_unique<SceneObject>(original.name());
-    copy->Reserve(original.components().size(), original.children().size());
-    copy->SetTag(original.tag());
-    copy->SetLayer(original.layer());
-    copy->SetActive(original.activeSelf());
-    Transform& t = copy->transform();
-    t.SetLocalPosition(original.transform().localPosition());
-    t.SetLocalRotation(original.transform().localRotation());
-    t.SetLocalScale(original.transform().localScale());
+    std::unique_ptr<SceneObject> copy = SceneObject::CopyOwnState(original);
     map.copies.emplace_back(const_cast<SceneObject*>(&original), copy.get());
     for (const auto& c : original.components()) {
         const TypeInfo* type = c->typeInfo();
@@ -74,10 +66,20 @@ void CopyChildren(const SceneObject& original, SceneObject& copy, TreeMap& map) 
     for (const auto& child : original.children()) CopyChildren(*child, copy.AddChild(CopyNode(*child, map)), map);
 }
 
+void CountTree(const SceneObject& original, size_t& objects, size_t& components) {
+    ++objects;
+    components += original.components().size();
+    for (const auto& child : original.children()) CountTree(*child, objects, components);
+}
+
 }  // namespace
 
 std::unique_ptr<SceneObject> CopyTree(const SceneObject& original) {
     TreeMap map;
+    size_t objects = 0, components = 0;
+    CountTree(original, objects, components);
+    map.copies.reserve(objects + components);
+    map.components.reserve(components);
     std::unique_ptr<SceneObject> copy = CopyNode(original, map);
     CopyChildren(original, *copy, map);
     map.Index();

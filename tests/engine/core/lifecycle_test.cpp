@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "recorder.h"
@@ -41,6 +42,26 @@ TEST_F(Lifecycle, CreationRunsByPriorityThenHierarchyEachFollowedByItsEnabling) 
     Run();
     EXPECT_EQ(Log(), (Strings{"early.Awake", "early.OnEnable", "a.Awake", "a.OnEnable", "a2.Awake", "a2.OnEnable",
                               "late.Awake", "late.OnEnable"}));
+}
+
+TEST_F(Lifecycle, CreationKeepsItsOrderWhenABatchMixesManyPriorities) {
+    // Nine priorities met highest first, each on two objects: creation goes lowest first, and in hierarchy
+    // order within one priority; starts follow the same order.
+    auto& scene = NewScene();
+    Strings expected;
+    const auto add = [&]<int P>(std::integral_constant<int, P>) {
+        AddRecorder<test::RankedRecorder<P>>(scene.CreateObject("A"), "a" + std::to_string(P));
+        AddRecorder<test::RankedRecorder<P>>(scene.CreateObject("B"), "b" + std::to_string(P));
+    };
+    [&]<int... P>(std::integer_sequence<int, P...>) { (add(std::integral_constant<int, 9 - P>{}), ...); }(
+        std::make_integer_sequence<int, 9>{});
+    for (int p = 1; p <= 9; ++p)
+        for (const char* o : {"a", "b"}) expected.push_back(o + std::to_string(p) + ".Awake");
+    Run();
+    Frame();
+    EXPECT_EQ(Only({"Awake"}), expected);
+    for (auto& e : expected) e.replace(e.find('.'), std::string::npos, ".Start");
+    EXPECT_EQ(Only({"Start"}), expected);
 }
 
 TEST_F(Lifecycle, StartComesBeforeTheFirstUpdateAndLateUpdateAfterAllUpdates) {

@@ -53,6 +53,13 @@ public:
     static constexpr int kCreationPriority = 50;
 };
 
+// One recorder type per priority, for batches that mix many.
+template <int Priority>
+class RankedRecorder : public Recorder {
+public:
+    static constexpr int kCreationPriority = Priority;
+};
+
 template <class T = Recorder>
 T& AddRecorder(engine::SceneObject& o, std::string label) {
     T& r = o.AddComponent<T>();
