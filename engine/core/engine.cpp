@@ -39,13 +39,15 @@ bool GroupByPriority(std::vector<Component*>& components) {
     for (size_t i = 0; i < used; ++i)
         for (size_t j = 0; j < used; ++j)
             if (priorities[j] < priorities[i]) next[i] += counts[j];
-    std::vector<Component*> sorted(components.size());
+    // It calls nothing that could sort again meanwhile, so one list serves every call.
+    static std::vector<Component*> sorted;
+    sorted.resize(components.size());
     for (Component* c : components) {
         size_t i = 0;
         while (priorities[i] != c->creationPriority()) ++i;
         sorted[next[i]++] = c;
     }
-    components.swap(sorted);
+    std::copy(sorted.begin(), sorted.end(), components.begin());
     return true;
 }
 
@@ -150,24 +152,29 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
     active_ = std::move(next);
     active_->engine_ = this;
     HierarchyChanged();
-    for (const auto& root : active_->roots_) {
-        root->AttachTo(active_.get());
-        root->RefreshActiveInHierarchy();
-    }
+    for (const auto& root : active_->roots_) root->JoinScene(active_.get());
     sceneLoads_.push_back({time_.frameCount, active_->name()});
     for (System* s : systems_) s->SceneStarted(*this, *active_);
     active_->running_ = true;
-    std::vector<Component*> components;
+    std::vector<Component*> components = TakeSceneList();
     for (const auto& root : active_->roots_)
         ForEachObject(*root, [&](SceneObject& o) {
             if (o.activeInHierarchy())
                 for (const auto& c : o.components()) components.push_back(c.get());
         });
     Awaken(components);
+    sceneList_ = std::move(components);
+}
+
+std::vector<Component*> Engine::TakeSceneList() {
+    std::vector<Component*> list = std::move(sceneList_);
+    list.clear();
+    return list;
 }
 
 void Engine::TearDown(Scene& scene) {
     std::vector<SceneObject*> roots;
+    roots.reserve(scene.roots_.size());
     for (const auto& root : scene.roots_) roots.push_back(root.get());
     Retire(roots);
     scene.running_ = false;
@@ -176,13 +183,14 @@ void Engine::TearDown(Scene& scene) {
 }
 
 void Engine::Retire(const std::vector<SceneObject*>& roots) {
-    std::vector<Component*> all;
+    std::vector<Component*> all = TakeSceneList();
     for (SceneObject* root : roots)
         ForEachObject(*root, [&](SceneObject& o) {
             o.destroyed_ = true;
             for (const auto& c : o.components()) all.push_back(c.get());
         });
     RetireComponents(all);
+    sceneList_ = std::move(all);
 }
 
 void Engine::RetireComponents(const std::vector<Component*>& all) {

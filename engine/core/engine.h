@@ -163,6 +163,8 @@ private:
     void Retire(const std::vector<SceneObject*>& roots);
     void RetireComponents(const std::vector<Component*>& components);
     void SwitchScene(std::unique_ptr<Scene> next);
+    // An empty list with the room sceneList_ had, for listing the components of whole trees.
+    std::vector<Component*> TakeSceneList();
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose);
     void StopRoutinesBelow(SceneObject& object);
 
@@ -194,6 +196,9 @@ private:
     bool stepListStale_ = false;
     std::vector<Component*> pendingUpdate_;
     std::vector<Component*> startQueue_;
+    // Kept from one scene-wide listing to the next so that each reuses the room of the last; a listing made
+    // inside another (a callback loading a scene) takes it empty and makes its own.
+    std::vector<Component*> sceneList_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     struct Delayed {

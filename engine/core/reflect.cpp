@@ -58,11 +58,17 @@ Json WriteObjectFields(const TypeInfo& type, Polymorphic& object, SaveContext& c
 }
 
 void CopyObjectFields(const TypeInfo& type, Polymorphic& destination, Polymorphic& source, CopyContext& ctx) {
-    if (const TypeInfo* b = type.base()) CopyObjectFields(*b, destination, source, ctx);
-    if (!type.fields) return;
-    void* d = type.upcast(&destination);
-    void* s = type.upcast(&source);
-    for (const auto& f : *type.fields) f->Copy(d, s, ctx);
+    const TypeInfo* owner = nullptr;
+    void* d = nullptr;
+    void* s = nullptr;
+    for (const auto& [field, declaredBy] : type.allFields()) {
+        if (declaredBy != owner) {
+            owner = declaredBy;
+            d = owner->upcast(&destination);
+            s = owner->upcast(&source);
+        }
+        field->Copy(d, s, ctx);
+    }
 }
 
 void Codec<glm::quat>::Read(glm::quat& q, const Json& j, LoadContext& ctx) {

@@ -11,16 +11,20 @@ namespace engine {
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
+// Outside any scene and without a parent, the copy is active in its hierarchy as it is itself.
+SceneObject::SceneObject(const SceneObject& original, CopyTag)
+    : name_(original.name_),
+      tag_(original.tag_),
+      layer_(original.layer_),
+      activeSelf_(original.activeSelf_),
+      activeInHierarchy_(original.activeSelf_) {
+    transform_.CopyLocalPose(original.transform_);
+    components_.reserve(original.components_.size());
+    children_.reserve(original.children_.size());
+}
+
 std::unique_ptr<SceneObject> SceneObject::CopyOwnState(const SceneObject& original) {
-    auto copy = std::make_unique<SceneObject>(original.name_);
-    copy->tag_ = original.tag_;
-    copy->layer_ = original.layer_;
-    // Outside any scene and without a parent, it is active in its hierarchy as it is itself.
-    copy->activeSelf_ = copy->activeInHierarchy_ = original.activeSelf_;
-    copy->transform_.CopyLocalPose(original.transform_);
-    copy->components_.reserve(original.components_.size());
-    copy->children_.reserve(original.children_.size());
-    return copy;
+    return std::unique_ptr<SceneObject>(new SceneObject(original, CopyTag{}));
 }
 
 SceneObject::~SceneObject() {
@@ -141,6 +145,12 @@ void SceneObject::NoteHierarchyChange() {
 void SceneObject::AttachTo(Scene* scene) {
     scene_ = scene;
     for (const auto& child : children_) child->AttachTo(scene);
+}
+
+void SceneObject::JoinScene(Scene* scene) {
+    scene_ = scene;
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (const auto& child : children_) child->JoinScene(scene);
 }
 
 void SceneObject::Reparent(SceneObject* newParent) {

@@ -8,11 +8,33 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
 
 class Engine;
 class Scene;
+
+namespace detail {
+// A component as a T, or nullptr: dynamic_cast walks the class hierarchy on every call, so the answer for
+// each registered type is found once and then read by the type's index. The type decides it: a registered
+// component's TypeInfo is that of its own class.
+template <class T>
+T* ComponentAs(Component* c) {
+    const TypeInfo* type = c->typeInfo();
+    if (!type) return dynamic_cast<T*>(c);
+    static std::vector<signed char> verdicts;  // by TypeInfo::index: 1 a T, -1 not, 0 not yet known
+    if (type->index >= verdicts.size()) verdicts.resize(TypeRegistry::Count(), 0);
+    signed char& verdict = verdicts[type->index];
+    if (verdict == 0) verdict = dynamic_cast<T*>(c) ? 1 : -1;
+    if (verdict < 0) return nullptr;
+    // Interfaces beside Component are reached across the hierarchy, which only dynamic_cast does.
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 // What a scene object or a scene owns (children, components, roots), in memory that scene loads recycle.
 template <class T>
@@ -80,7 +102,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyPending())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -131,7 +153,7 @@ private:
     void CollectOwn(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (!c->destroyPending())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -142,6 +164,10 @@ private:
     void Reparent(SceneObject* newParent);
     void NoteHierarchyChange();
     void AttachTo(Scene* scene);
+    // AttachTo and RefreshActiveInHierarchy in one walk, for a scene that starts.
+    void JoinScene(Scene* scene);
+    struct CopyTag {};
+    SceneObject(const SceneObject& original, CopyTag);
     void RefreshActiveInHierarchy();
 
     std::string name_;

@@ -25,6 +25,18 @@ const TypeInfo* TypeInfo::base() const {
     return base_;
 }
 
+const std::vector<TypeInfo::DeclaredField>& TypeInfo::allFields() const {
+    if (!allFieldsGathered_) {
+        const TypeInfo* b = base();
+        allFields_ = b ? b->allFields() : std::vector<DeclaredField>{};
+        if (fields)
+            for (const auto& f : *fields) allFields_.push_back({f.get(), this});
+        // A base that has not registered yet may still bring fields.
+        allFieldsGathered_ = b ? b->allFieldsGathered_ : baseType == type;
+    }
+    return allFields_;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base())
         if (t == &other) return true;
@@ -51,6 +63,7 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
         throw std::logic_error("type registered twice under the name " + info.contentName);
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo& ref = *owned;
+    ref.index = r.byType.size();
     r.byContentName[ref.contentName] = &ref;
     r.byType.emplace(ref.type, std::move(owned));
     return ref;
@@ -61,6 +74,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
     auto it = r.byType.find(type);
     return it == r.byType.end() ? nullptr : it->second.get();
 }
+
+size_t TypeRegistry::Count() { return Instance().byType.size(); }
 
 const TypeInfo* TypeRegistry::FindByContentName(std::string_view contentName) {
     const Registry& r = Instance();

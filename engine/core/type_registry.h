@@ -34,11 +34,21 @@ struct TypeInfo {
     void* (*upcast)(Polymorphic*) = nullptr;               // Polymorphic* to this exact type, as void*
     const std::vector<std::unique_ptr<FieldInfo>>* fields = nullptr;  // own fields only
     MessageList messages;
+    size_t index = 0;  // the order of registration, from 0: a dense key for tables by type
 
     const TypeInfo* base() const;
 
+    // Every field with the type that declares it, base type's first.
+    struct DeclaredField {
+        const FieldInfo* field;
+        const TypeInfo* owner;
+    };
+    const std::vector<DeclaredField>& allFields() const;
+
 private:
     mutable const TypeInfo* base_ = nullptr;  // resolved on first use, once every type has registered
+    mutable std::vector<DeclaredField> allFields_;  // gathered on first use, likewise
+    mutable bool allFieldsGathered_ = false;
 
 public:
     bool IsA(const TypeInfo& other) const;
@@ -53,6 +63,8 @@ public:
     static const TypeInfo* Find(std::type_index type);
     static const TypeInfo* Find(const Polymorphic& object) { return Find(typeid(object)); }
     static const TypeInfo* FindByContentName(std::string_view contentName);
+    // How many types have registered.
+    static size_t Count();
     // The registered simple name, or the demangled C++ name for an unregistered type.
     static std::string NameOf(const std::type_info& type);
     template <class T>

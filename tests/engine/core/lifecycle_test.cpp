@@ -258,6 +258,36 @@ TEST_F(Lifecycle, ComponentLookupsSearchInTheDocumentedOrder) {
     EXPECT_EQ(leftLeaf.path(), "Root/Left/Leaf");
 }
 
+// An interface beside the component hierarchy, and a recorder that implements it.
+class Greeter {
+public:
+    virtual ~Greeter() = default;
+    virtual std::string Greet() const = 0;
+};
+class GreetingRecorder : public Recorder, public Greeter {
+public:
+    std::string Greet() const override { return label; }
+};
+class UnregisteredRecorder : public Recorder {};
+
+TEST_F(Lifecycle, ComponentLookupsAnswerByEachComponentsOwnClassEveryTime) {
+    auto& o = NewScene().CreateObject("O");
+    auto& plain = AddRecorder(o, "plain");
+    auto& early = AddRecorder<test::EarlyRecorder>(o, "early");
+    auto& unregistered = AddRecorder<UnregisteredRecorder>(o, "unregistered");
+    auto& greeting = AddRecorder<GreetingRecorder>(o, "greeting");
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass meets types already looked at
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(o.GetComponents<Recorder>(), (std::vector<Recorder*>{&plain, &early, &unregistered, &greeting}));
+        EXPECT_EQ(o.GetComponents<test::EarlyRecorder>(), std::vector<test::EarlyRecorder*>{&early});
+        EXPECT_EQ(o.GetComponent<UnregisteredRecorder>(), &unregistered);
+        EXPECT_EQ(o.GetComponent<test::LateRecorder>(), nullptr);
+        Greeter* greeter = o.GetComponent<Greeter>();
+        ASSERT_EQ(greeter, static_cast<Greeter*>(&greeting));
+        EXPECT_EQ(greeter->Greet(), "greeting");
+    }
+}
+
 TEST_F(Lifecycle, FindWithTagTakesTheFirstActiveTaggedObjectOfTheActiveSceneThenTheKeptOne) {
     auto& scene = NewScene();
     auto& hidden = scene.CreateObject("Hidden");
@@ -385,3 +415,5 @@ TEST_F(Lifecycle, AServiceFoundOnceIsFoundAgainAndAReplacementAtOnce) {
 }
 
 }  // namespace
+
+KESTRUM_REGISTER(GreetingRecorder, test::Recorder, "Test.GreetingRecorder")
