@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <exception>
 #include <memory>
 #include <string>
@@ -165,6 +166,7 @@ private:
     void SwitchScene(std::unique_ptr<Scene> next);
     // An empty list with the room sceneList_ had, for listing the components of whole trees.
     std::vector<Component*> TakeSceneList();
+    void RunPhase(System::Phase phase, void (System::*call)(Engine&));
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose);
     void StopRoutinesBelow(SceneObject& object);
 
@@ -180,6 +182,8 @@ private:
     };
     mutable FoundService lastFound_;
     std::vector<System*> systems_;
+    // Per place in the frame, the systems not yet seen to leave it unused.
+    std::array<std::vector<System*>, System::kPhaseCount> phaseSystems_;
     TypedList singletons_;
     std::unique_ptr<SceneSource> sceneSource_;
     std::unique_ptr<Scene> persistent_;
