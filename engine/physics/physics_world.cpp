@@ -115,7 +115,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
         b->body->state_ = nullptr;
     }
-    for (auto& [transform, follower] : followers_) follower->transform->Follow(nullptr);
+    for (auto& [transform, follower] : followers_) follower->transform->Unfollow(*follower);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
@@ -400,7 +400,7 @@ FollowedTransform& PhysicsWorld::Follow(Transform& t) {
     std::unique_ptr<FollowedTransform>& follower = followers_[&t];
     if (!follower) {
         follower = std::make_unique<FollowedTransform>(t, moves_);
-        t.Follow(follower.get());
+        t.Follow(*follower);
         // Read, so the next move is told; looked at in the next step, as all that is new.
         t.version();
         follower->Moved();
@@ -410,7 +410,7 @@ FollowedTransform& PhysicsWorld::Follow(Transform& t) {
 
 void PhysicsWorld::Unfollow(FollowedTransform& f) {
     if (f.body || !f.colliders.empty()) return;
-    f.transform->Follow(nullptr);
+    f.transform->Unfollow(f);
     std::erase(moves_, &f);
     followers_.erase(f.transform);
 }
