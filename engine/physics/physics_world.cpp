@@ -243,9 +243,13 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 
 // ---- keeping Bullet in line with the scene ----------------------------------------------------------------
 
-BodyState* PhysicsWorld::OwnerFor(const Collider& collider) {
-    for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent())
-        if (auto* body = o->GetComponent<PhysicsBody>(); body && body->state_) return body->state_;
+BodyState* PhysicsWorld::OwnerFor(const Collider& collider) const {
+    // Every simulated body is followed on its own transform: one look-up for each object up the chain.
+    for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent()) {
+        const auto found = followers_.find(&o->transform());
+        if (found == followers_.end()) continue;
+        if (BodyState* b = found->second->body; b && !b->body->destroyPending()) return b;
+    }
     return nullptr;
 }
 
@@ -394,6 +398,7 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     rigid.setGravity(body.useGravity_ && !kinematic ? ToBullet(gravity_) : btVector3(0, 0, 0));
     b.inWorld = true;
     b.dirty = false;
+    jointsStale_ = true;
 }
 
 FollowedTransform& PhysicsWorld::Follow(Transform& t) {
