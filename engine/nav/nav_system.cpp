@@ -19,20 +19,23 @@ NavSystem::SceneNav NavSystem::Read(const Scene& scene) const {
         nav.anyAgent = true;
     };
     // One walk over the scene, surfaces and obstacles on active objects and agents on any, each component
-    // known by its registered type: a scene of a thousand components is read without a cast.
+    // known by its registered type, whose chain of bases is walked once: a scene of a thousand components
+    // is read without a cast.
     const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
     const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
     const TypeInfo& obstacleType = TypeRegistry::Of<NavObstacle>();
     auto visit = [&](const SceneObject& object, auto& self) -> void {
         for (const auto& c : object.components()) {
+            if (c->destroyPending()) continue;
             const TypeInfo* type = c->typeInfo();
-            if (!type || c->destroyPending()) continue;
+            while (type && type != &surfaceType && type != &agentType && type != &obstacleType) type = type->base();
+            if (!type) continue;
             const bool on = object.activeInHierarchy() && c->enabled();
-            if (type->IsA(surfaceType)) {
+            if (type == &surfaceType) {
                 if (on) static_cast<const NavSurface&>(*c).AppendTo(nav.geometry);
-            } else if (type->IsA(agentType)) {
+            } else if (type == &agentType) {
                 shapeFor(static_cast<const NavAgent&>(*c));
-            } else if (type->IsA(obstacleType) && object.activeInHierarchy()) {
+            } else if (object.activeInHierarchy()) {
                 (c->enabled() ? nav.obstacles : nav.off).push_back(static_cast<const NavObstacle*>(c.get()));
             }
         }

@@ -230,7 +230,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::erase(follower.colliders, c);
     Unfollow(follower);
     collider.state_ = nullptr;
-    std::erase_if(colliders_, [&](const std::unique_ptr<ColliderState>& p) { return p.get() == c; });
+    // Ids only grow, so the list is in their order: a scene taken down removes them without a search each.
+    const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c->id,
+                                     [](const std::unique_ptr<ColliderState>& p, uint64_t id) { return p->id < id; });
+    colliders_.erase(at);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
