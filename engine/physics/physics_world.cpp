@@ -156,9 +156,9 @@ void PhysicsWorld::Step(Engine& engine) {
         const btTransform objectPose = b->rigid->getWorldTransform() * b->centre.inverse();
         for (ColliderState* t : b->triggers) t->object->setWorldTransform(objectPose * t->offset);
     }
-    bullet_->world.Step(kStepSeconds);
+    const bool simulated = bullet_->world.Step(kStepSeconds);
     SleepWoken();
-    WriteBack();
+    if (simulated) WriteBack();
     FindContacts(engine);
 }
 
@@ -184,6 +184,7 @@ void PhysicsWorld::Add(PhysicsBody& body) {
     bodies_.insert(at, std::move(state));
     Follow(body.transform()).body = &b;
     ownersDirty_ = true;
+    anyBodyDirty_ = true;
 }
 
 void PhysicsWorld::Remove(PhysicsBody& body) {
@@ -205,7 +206,7 @@ void PhysicsWorld::Remove(PhysicsBody& body) {
 }
 
 void PhysicsWorld::BodyChanged(PhysicsBody& body) {
-    if (body.state_) body.state_->dirty = true;
+    if (body.state_) MarkDirty(*body.state_);
 }
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -256,8 +257,15 @@ BodyState* PhysicsWorld::OwnerFor(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::MarkDirty(BodyState& b) {
+    b.dirty = true;
+    anyBodyDirty_ = true;
+}
+
 void PhysicsWorld::Sync() {
     if (ownersDirty_) ResolveOwners();
+    if (!anyBodyDirty_) return;
+    anyBodyDirty_ = false;
     for (auto& b : bodies_)
         if (b->dirty) Rebuild(*b);
 }
@@ -291,7 +299,7 @@ void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
     if (owner) c.offset = PoseOf(owner->body->transform()).inverse() * pose;
     if (owner && !collider.isTrigger()) {
         owner->solids.push_back(&c);
-        owner->dirty = true;
+        MarkDirty(*owner);
         return;
     }
     c.object = std::make_unique<btCollisionObject>();
@@ -342,7 +350,7 @@ void PhysicsWorld::Unplace(ColliderState& c) {
     }
     if (BodyState* owner = c.owner) {
         std::erase(owner->triggers, &c);
-        if (std::erase(owner->solids, &c)) owner->dirty = true;
+        if (std::erase(owner->solids, &c)) MarkDirty(*owner);
     }
     c.owner = nullptr;
     c.placed = false;
@@ -492,7 +500,7 @@ void PhysicsWorld::FollowTransforms() {
                 s.offset = offset;
             } else if (!SamePose(offset, s.offset)) {
                 s.offset = offset;
-                b->dirty = true;
+                MarkDirty(*b);
             }
         }
     }

@@ -101,6 +101,7 @@ private:
     };
 
     void Sync();
+    void MarkDirty(BodyState& b);
     void ResolveOwners();
     // The nearest simulated body on the collider's object or above it.
     BodyState* OwnerFor(const Collider& collider) const;
@@ -138,6 +139,7 @@ private:
     double accumulator_ = 0;
     uint64_t nextId_ = 1;
     bool ownersDirty_ = false;
+    bool anyBodyDirty_ = false;  // a body is marked to be rebuilt
     bool articulationsDirty_ = false;
     // A joint came or went, or a body was rebuilt (it may have entered the world or changed its kind): the
     // joints are looked at in the next step, and otherwise not.
