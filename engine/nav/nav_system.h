@@ -22,8 +22,6 @@ class NavSystem : public System {
 public:
     explicit NavSystem(NavBuildSettings settings = {}) : settings_(settings) {}
     ~NavSystem() override;
-    NavSystem(const NavSystem&) = delete;
-    NavSystem& operator=(const NavSystem&) = delete;
 
     void SceneStarted(Engine&, Scene& scene) override { Build(scene); }
     void AfterInput(Engine&) override { UpdateObstacles(); }
