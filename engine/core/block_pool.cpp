@@ -31,8 +31,7 @@ constexpr size_t ClassOf(size_t size) { return (size + kStep - 1) / kStep - 1; }
 void* Carve(size_t bytes) {
     Pools& p = gPools;
     if (static_cast<size_t>(p.end - p.next) < bytes) {
-        auto* slab = static_cast<Slab*>(::operator new(kSlabBytes));
-        slab->previous = p.slabs;
+        Slab* slab = ::new (::operator new(kSlabBytes)) Slab{p.slabs};
         p.slabs = slab;
         p.next = reinterpret_cast<char*>(slab) + kStep;  // the header keeps the blocks 16-byte aligned
         p.end = reinterpret_cast<char*>(slab) + kSlabBytes;
@@ -61,9 +60,7 @@ void ReleaseBlock(void* block, size_t size) noexcept {
         return;
     }
     const size_t c = ClassOf(size);
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = gPools.free[c];
-    gPools.free[c] = freed;
+    gPools.free[c] = ::new (block) FreeBlock{gPools.free[c]};
 }
 
 }  // namespace engine::detail
