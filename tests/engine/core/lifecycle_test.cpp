@@ -353,8 +353,10 @@ TEST_F(Lifecycle, CopyingATreeCopiesFieldsRepointsInnerReferencesAndRunsCreation
     engine::SceneObject original("Original");
     auto& top = AddRecorder(original, "top");
     auto& inner = AddRecorder(original.AddChild("Inner"), "inner");
+    auto& late = AddRecorder<test::LateRecorder>(*original.Find("Inner"), "late");  // fields of its base class
     top.partner = &inner;
     inner.partner = &outside;
+    late.partner = &top;
     original.transform().SetLocalPosition({1, 2, 3});
     Run();
     Log().clear();
@@ -365,8 +367,13 @@ TEST_F(Lifecycle, CopyingATreeCopiesFieldsRepointsInnerReferencesAndRunsCreation
     EXPECT_EQ(copyTop->label, "top");
     EXPECT_EQ(copyTop->partner.get(), copyInner) << "a reference inside the tree points into the copy";
     EXPECT_EQ(copyInner->partner.get(), &outside) << "a reference outside the tree is kept";
+    auto* copyLate = copy.Find("Inner")->GetComponent<test::LateRecorder>();
+    ASSERT_NE(copyLate, nullptr);
+    EXPECT_EQ(copyLate->label, "late");
+    EXPECT_EQ(copyLate->partner.get(), copyTop);
     EXPECT_EQ(copy.transform().position(), glm::vec3(5, 0, 0));
-    EXPECT_EQ(Log(), (Strings{"top.Awake", "top.OnEnable", "inner.Awake", "inner.OnEnable"}));
+    EXPECT_EQ(Log(), (Strings{"top.Awake", "top.OnEnable", "inner.Awake", "inner.OnEnable", "late.Awake",
+                              "late.OnEnable"}));
     EXPECT_TRUE(top.partner) << "the original is untouched";
     EXPECT_EQ(top.partner.get(), &inner);
 }
