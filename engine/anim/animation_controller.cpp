@@ -19,9 +19,7 @@ SceneObject* FindDescendant(const SceneObject& root, const std::string& name) {
 
 }  // namespace
 
-AnimationGraph* AnimationController::Bound() {
-    AnimationGraph* c = graph.get();
-    if (bound_ && c == boundTo_.get()) return c;
+AnimationGraph* AnimationController::Rebind(AnimationGraph* c) {
     bound_ = true;
     boundTo_ = c;
     bones_.clear();

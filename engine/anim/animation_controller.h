@@ -89,7 +89,11 @@ private:
     };
 
     // The graph, bound to the bones below (again whenever another one is assigned); nullptr without one.
-    AnimationGraph* Bound();
+    AnimationGraph* Bound() {
+        AnimationGraph* c = graph.get();
+        return bound_ && c == boundTo_.get() ? c : Rebind(c);
+    }
+    AnimationGraph* Rebind(AnimationGraph* c);
     void Bind(AnimationGraph& c);
     void BindTracks(BoundState& state, AnimationClip& clip, std::vector<std::string>& names,
                     const std::string& stateName);
