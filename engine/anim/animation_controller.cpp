@@ -229,7 +229,7 @@ void AnimationController::Advance(float deltaTime) {
     if (!inCrossFade() && currentClip && currentClip == states_[current_.state].clip)
         WriteState(*currentClip, currentClipTime, sample);
     else
-        WriteCrossFade(currentClip, currentClipTime, previousClip, previousClipTime, weight, sample);
+        WriteBlended(currentClip, currentClipTime, previousClip, previousClipTime, weight, sample);
 }
 
 void AnimationController::WriteState(const AnimationClip& clip, float clipTime, bool sample) {
@@ -251,9 +251,9 @@ void AnimationController::WriteState(const AnimationClip& clip, float clipTime, 
     }
 }
 
-void AnimationController::WriteCrossFade(const AnimationClip* currentClip, float currentClipTime,
-                                         const AnimationClip* previousClip, float previousClipTime, float weight,
-                                         bool sample) {
+void AnimationController::WriteBlended(const AnimationClip* currentClip, float currentClipTime,
+                                       const AnimationClip* previousClip, float previousClipTime, float weight,
+                                       bool sample) {
     const BoundState& current = states_[current_.state];
     const BoundState* previous = inCrossFade() ? &states_[previous_.state] : nullptr;
     for (size_t b = 0; b < bones_.size(); ++b) {

@@ -61,7 +61,7 @@ private:
         size_t bone = 0;
         size_t curve = 0;  // in the clip's bones
         bool keyedPosition = false, keyedRotation = false;
-        BonePose held;                   // the held parts
+        BonePose held;                          // the held parts
         glm::quat heldRotationSet{1, 0, 0, 0};  // the held rotation as the bone's transform stores it
         BoneCurve::Cursor cursor;
     };
@@ -103,8 +103,10 @@ private:
     BonePose PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime, size_t bone);
     // Sets the current state's pose alone, sampling only its keyed parts and only when `sample`.
     void WriteState(const AnimationClip& clip, float clipTime, bool sample);
-    void WriteCrossFade(const AnimationClip* currentClip, float currentClipTime, const AnimationClip* previousClip,
-                        float previousClipTime, float weight, bool sample);
+    // Sets every bone a playing state animates, blending from the previous state while one fades out; for any
+    // clip that is not the one bound (destroyed: the rest pose).
+    void WriteBlended(const AnimationClip* currentClip, float currentClipTime, const AnimationClip* previousClip,
+                      float previousClipTime, float weight, bool sample);
     bool OffScreen();
 
     bool bound_ = false;
