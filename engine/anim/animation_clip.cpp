@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-// Below this many turns a float time and the turns times a float length both fit a double's mantissa.
+// Below this many turns of a clip, wrapping a time needs no fmod (see ClipTime).
 constexpr double kExactTurns = 1 << 28;
 
 // The key before `time` (the last one at or before it), or null where a key is held: before the first key,
@@ -92,17 +92,13 @@ bool BoneCurve::SortKeys() {
 float AnimationClip::ClipTime(float elapsed) const {
     if (length <= 0) return 0;
     if (!loop) return std::min(elapsed, length);
-    // fmod's exact answer without the call: in double the whole turns and their difference from `elapsed`
-    // are exact, so one correction step leaves the very remainder fmod gives, which a float holds.
+    // fmod's exact answer without the call. Below kExactTurns the whole turns times the length, and the
+    // remainder, are exact in double; and the quotient's rounding error (under 2^-25) is smaller than its
+    // distance from any whole number it is not (over 2^-24: time and turns both count the length's last
+    // bit), so truncating it counts the very turns fmod takes away.
     const double time = elapsed, turn = length;
-    if (const double turns = time / turn; turns >= 0 && turns < kExactTurns) {
-        double wrapped = time - static_cast<double>(static_cast<int64_t>(turns)) * turn;
-        if (wrapped < 0)
-            wrapped += turn;
-        else if (wrapped >= turn)
-            wrapped -= turn;
-        return static_cast<float>(wrapped);
-    }
+    if (const double turns = time / turn; turns >= 0 && turns < kExactTurns)
+        return static_cast<float>(time - static_cast<double>(static_cast<int64_t>(turns)) * turn);
     const float wrapped = std::fmod(elapsed, length);
     return wrapped < 0 ? wrapped + length : wrapped;
 }
