@@ -56,7 +56,7 @@ void* AllocateBlock(size_t size) {
 void ReleaseBlock(void* block, size_t size) noexcept {
     if (!block) return;
     if (size == 0 || size > kLargestPooled) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     const size_t c = ClassOf(size);

@@ -16,7 +16,7 @@ void ReleaseBlock(void* block, size_t size) noexcept;
 // which leaves them to the general allocator so that it checks every use and leak of them.
 #if defined(__SANITIZE_ADDRESS__)
 inline void* AllocateRecycled(size_t size) { return ::operator new(size); }
-inline void ReleaseRecycled(void* block, size_t size) noexcept { ::operator delete(block, size); }
+inline void ReleaseRecycled(void* block, size_t) noexcept { ::operator delete(block); }
 #else
 inline void* AllocateRecycled(size_t size) { return AllocateBlock(size); }
 inline void ReleaseRecycled(void* block, size_t size) noexcept { ReleaseBlock(block, size); }

@@ -47,8 +47,8 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size) noexcept;
     static void* operator new(size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* block, size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
+    static void operator delete(void* block, size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
     }
 
     uint32_t slotIndex() const { return slot_; }
