@@ -13,9 +13,19 @@ void FrameTimes::Step(Engine& engine, float deltaTime) {
     Record(std::chrono::steady_clock::now() - start);
 }
 
+namespace {
+
+uint64_t ToThreeSignificantDigits(uint64_t value) {
+    uint64_t unit = 1;
+    while (value >= 1000 * unit) unit *= 10;
+    return (value + unit / 2) / unit * unit;
+}
+
+}  // namespace
+
 void FrameTimes::Record(std::chrono::steady_clock::duration step) {
-    const auto micros = std::chrono::round<std::chrono::microseconds>(step).count();
-    ++microseconds_[static_cast<uint64_t>(std::max<decltype(micros)>(micros, 0))];
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(step).count();
+    ++nanoseconds_[ToThreeSignificantDigits(static_cast<uint64_t>(std::max<decltype(nanos)>(nanos, 0)))];
     ++count_;
 }
 
@@ -26,11 +36,11 @@ Json FrameTimes::ReportJson() const {
         const auto wanted =
             std::clamp<uint64_t>(static_cast<uint64_t>(std::ceil(p * double(count_))), 1, count_);
         uint64_t seen = 0;
-        for (const auto& [micros, steps] : microseconds_)
-            if ((seen += steps) >= wanted) return double(micros) / 1000;
-        return double(microseconds_.rbegin()->first) / 1000;
+        for (const auto& [nanos, steps] : nanoseconds_)
+            if ((seen += steps) >= wanted) return double(nanos) / 1e6;
+        return double(nanoseconds_.rbegin()->first) / 1e6;
     };
-    return {{"p50", rank(0.50)}, {"p99", rank(0.99)}, {"max", double(microseconds_.rbegin()->first) / 1000}};
+    return {{"p50", rank(0.50)}, {"p99", rank(0.99)}, {"max", double(nanoseconds_.rbegin()->first) / 1e6}};
 }
 
 }  // namespace engine

@@ -11,8 +11,8 @@ namespace engine {
 class Engine;
 
 // How long each Engine::Step took, for the run report: windowed and headless runs show their frame cost
-// without a profiler. Steps are counted per whole microsecond, so a run of any length keeps only as many
-// counts as it had distinct step times.
+// without a profiler. Step times are kept to three significant digits (a steady frame can take well under a
+// microsecond), so a run of any length keeps at most some 900 counts per power of ten of step time.
 class FrameTimes final : public Polymorphic {
 public:
     // Steps the engine once and records the time the step took.
@@ -24,7 +24,7 @@ public:
     Json ReportJson() const;
 
 private:
-    std::map<uint64_t, uint64_t> microseconds_;  // step time -> how many steps took it
+    std::map<uint64_t, uint64_t> nanoseconds_;  // step time -> how many steps took it
     uint64_t count_ = 0;
 };
 

@@ -19,17 +19,25 @@ TEST(FrameTimes, SummarisesStepsByNearestRankInMilliseconds) {
     EXPECT_NEAR(json["max"].get<double>(), 200, 1e-3);
 }
 
-TEST(FrameTimes, CountsStepsToTheMicrosecond) {
-    engine::FrameTimes times;
+TEST(FrameTimes, CountsStepsToThreeSignificantDigitsDownToNanoseconds) {
     using std::chrono::microseconds;
+    using std::chrono::nanoseconds;
+    engine::FrameTimes times;
     for (int i = 0; i < 98; ++i) times.Record(microseconds(1500));
-    times.Record(std::chrono::nanoseconds(2'499'600));  // rounds to 2.5 ms
+    times.Record(nanoseconds(2'499'600));  // rounds to 2.5 ms
     times.Record(microseconds(40'000));
     EXPECT_EQ(times.count(), 100u);
     const engine::Json json = times.ReportJson();
     EXPECT_DOUBLE_EQ(json["p50"].get<double>(), 1.5);
     EXPECT_DOUBLE_EQ(json["p99"].get<double>(), 2.5);
     EXPECT_DOUBLE_EQ(json["max"].get<double>(), 40);
+    // Steps far below a microsecond, as an empty frame takes, still read as time taken.
+    engine::FrameTimes fast;
+    for (int i = 0; i < 60; ++i) fast.Record(nanoseconds(154));
+    for (int i = 0; i < 40; ++i) fast.Record(nanoseconds(1'236'499));  // rounds to 1.24 ms
+    const engine::Json quick = fast.ReportJson();
+    EXPECT_DOUBLE_EQ(quick["p50"].get<double>(), 154e-6);
+    EXPECT_DOUBLE_EQ(quick["p99"].get<double>(), 1.24);
 }
 
 TEST(Timeline, WritesFramesEventsAndFieldsInOrder) {
