@@ -4,9 +4,9 @@
 Only the standard library is used, so the sprites can be remade on any machine:
     python3 tools/make_sprites.py content/sprites
 """
+import argparse
 import math
 import struct
-import sys
 import zlib
 from pathlib import Path
 
@@ -174,4 +174,6 @@ def main(out):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "content/sprites")
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("out", nargs="?", default="content/sprites", help="folder to write the sprites into")
+    main(parser.parse_args().out)

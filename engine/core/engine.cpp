@@ -43,6 +43,7 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     systems_.clear();
+    for (auto& phase : phaseSystems_) phase.clear();
     // A service's destructor may look up those still there, but none that went before.
     while (!services_.empty()) {
         lastFound_ = {};
@@ -57,11 +58,17 @@ void Engine::ThrowMissingService(const std::type_info& type) {
 }
 
 void Engine::AddService(std::type_index type, std::unique_ptr<Polymorphic> service) {
-    if (auto* system = dynamic_cast<System*>(service.get())) systems_.push_back(system);
+    if (auto* system = dynamic_cast<System*>(service.get())) {
+        systems_.push_back(system);
+        for (auto& phase : phaseSystems_) phase.push_back(system);
+    }
     lastFound_ = {};
     for (auto& [t, s] : services_)
         if (t == type) {
-            std::erase(systems_, dynamic_cast<System*>(s.get()));
+            if (auto* replaced = dynamic_cast<System*>(s.get())) {
+                std::erase(systems_, replaced);
+                for (auto& phase : phaseSystems_) std::erase(phase, replaced);
+            }
             s = std::move(service);
             return;
         }
@@ -318,15 +325,25 @@ void Engine::Step(float deltaTime) {
     }
     time_.Advance(deltaTime);
     log::SetFrame(time_.frameCount);
-    for (System* s : systems_) s->AfterInput(*this);
-    for (System* s : systems_) s->Physics(*this);
+    RunPhase(System::kAfterInput, &System::AfterInput);
+    RunPhase(System::kPhysics, &System::Physics);
     RunStarts();
     RunUpdates(false);
     scheduler_.Run(time_.frameCount, time_.time);
     RunUpdates(true);
-    for (System* s : systems_) s->AfterLateUpdate(*this);
-    for (System* s : systems_) s->Render(*this);
+    RunPhase(System::kAfterLateUpdate, &System::AfterLateUpdate);
+    RunPhase(System::kRender, &System::Render);
     EndOfFrame();
+}
+
+void Engine::RunPhase(System::Phase phase, void (System::*call)(Engine&)) {
+    std::vector<System*>& list = phaseSystems_[phase];
+    bool left = false;
+    for (size_t i = 0; i < list.size(); ++i) {  // by index: a system may add another
+        (list[i]->*call)(*this);
+        left |= !list[i]->Uses(phase);
+    }
+    if (left) std::erase_if(list, [phase](const System* s) { return !s->Uses(phase); });
 }
 
 void Engine::RunStarts() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <exception>
 #include <memory>
 #include <string>
@@ -163,6 +164,7 @@ private:
     void Retire(const std::vector<SceneObject*>& roots);
     void RetireComponents(const std::vector<Component*>& components);
     void SwitchScene(std::unique_ptr<Scene> next);
+    void RunPhase(System::Phase phase, void (System::*call)(Engine&));
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, const std::pair<glm::vec3, glm::quat>* pose);
     void StopRoutinesBelow(SceneObject& object);
 
@@ -178,6 +180,8 @@ private:
     };
     mutable FoundService lastFound_;
     std::vector<System*> systems_;
+    // Per place in the frame, the systems not yet seen to leave it unused.
+    std::array<std::vector<System*>, System::kPhaseCount> phaseSystems_;
     TypedList singletons_;
     std::unique_ptr<SceneSource> sceneSource_;
     std::unique_ptr<Scene> persistent_;

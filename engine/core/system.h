@@ -10,11 +10,22 @@ class Scene;
 // The engine calls these at their places in the frame, in the order the systems were added.
 class System : public Polymorphic {
 public:
-    virtual void AfterInput(Engine&) {}
-    virtual void Physics(Engine&) {}
-    virtual void AfterLateUpdate(Engine&) {}
-    virtual void Render(Engine&) {}
+    // The places in the frame, in frame order.
+    enum Phase : uint8_t { kAfterInput, kPhysics, kAfterLateUpdate, kRender, kPhaseCount };
+
+    // The defaults mark their place unused, and the engine stops calling it: most systems take part in one
+    // or two places only. An override must not call them.
+    virtual void AfterInput(Engine&) { MarkUnused(kAfterInput); }
+    virtual void Physics(Engine&) { MarkUnused(kPhysics); }
+    virtual void AfterLateUpdate(Engine&) { MarkUnused(kAfterLateUpdate); }
+    virtual void Render(Engine&) { MarkUnused(kRender); }
     virtual void SceneStarted(Engine&, Scene&) {}
+
+    bool Uses(Phase phase) const { return (unused_ & (1u << phase)) == 0; }
+
+private:
+    void MarkUnused(Phase phase) { unused_ |= static_cast<uint8_t>(1u << phase); }
+    uint8_t unused_ = 0;
 };
 
 // How a component joins the engine-wide service that serves it (see docs/systems.md): it calls Join in

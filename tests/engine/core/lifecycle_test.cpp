@@ -387,4 +387,33 @@ TEST_F(Lifecycle, AServiceFoundOnceIsFoundAgainAndAReplacementAtOnce) {
     EXPECT_EQ(engine.Find<Counter>()->value, 2);
 }
 
+// Systems that override only some places in the frame: each is called in those, every frame, in the order
+// the systems were added; a replaced system is called nowhere.
+struct PhysicsAndRender : engine::System {
+    explicit PhysicsAndRender(std::string n) : name(std::move(n)) {}
+    void Physics(engine::Engine&) override { Log().push_back(name + ".Physics"); }
+    void Render(engine::Engine&) override { Log().push_back(name + ".Render"); }
+    std::string name;
+};
+struct InputAndRender : engine::System {
+    void AfterInput(engine::Engine&) override { Log().push_back("B.AfterInput"); }
+    void Render(engine::Engine&) override { Log().push_back("B.Render"); }
+};
+
+TEST_F(Lifecycle, SystemsTakePartOnlyWhereTheyOverrideInFrameOrderAndAddedOrder) {
+    engine.Add(std::make_unique<PhysicsAndRender>("A"));
+    engine.Add(std::make_unique<InputAndRender>());
+    NewScene();
+    Run();
+    for (int i = 0; i < 2; ++i) {
+        Log().clear();
+        Frame();
+        EXPECT_EQ(Log(), (Strings{"B.AfterInput", "A.Physics", "A.Render", "B.Render"}));
+    }
+    engine.Add(std::make_unique<PhysicsAndRender>("A2"));  // replaces A, and joins after B
+    Log().clear();
+    Frame();
+    EXPECT_EQ(Log(), (Strings{"B.AfterInput", "A2.Physics", "B.Render", "A2.Render"}));
+}
+
 }  // namespace
