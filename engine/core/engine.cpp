@@ -406,10 +406,10 @@ void Engine::RunUpdates(bool late) {
         if (late) {
             if (!c->lateUpdates_) continue;
             Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
-            dropped |= !c->lateUpdates_;
+            if (!c->lateUpdates_) dropped = true;
         } else if (c->updates_) {
             Guard(*c, "Update", [&] { c->Update(); });
-            dropped |= !c->updates_;
+            if (!c->updates_) dropped = true;
         }
     }
     // A component found to have no such step leaves that list for good.
