@@ -26,8 +26,8 @@ struct Lobby {
             auto& item = scene->CreateObject("Item");
             item.transform().SetPosition({-17.5f + 5 * (i % 8), 0.5f, -17.5f + 5 * (i / 8) + 2.5f});
             obstacles.push_back(&item.AddComponent<engine::NavObstacle>());
-            obstacles.back()->size = {1, 1, 1};
-            if (i % 2) obstacles.back()->shape = engine::NavObstacleShape::Cylinder;
+            obstacles.back()->SetSize({1, 1, 1});
+            if (i % 2) obstacles.back()->SetShape(engine::NavObstacleShape::Cylinder);
         }
         auto& character = scene->CreateObject("Character");
         character.transform().SetPosition({0, 0, 0});

@@ -78,9 +78,24 @@ void Transform::MarkStale() {
     // Children's world values and versions derive from ours, so they go stale too. Either flag set means the
     // descendants have it set already.
     if (dirty_ && versionStale_) return;
-    if (!versionStale_ && follower_) follower_->Moved();
+    if (!versionStale_)
+        for (MoveFollower* f = followers_; f; f = f->nextFollower_) f->Moved();
     dirty_ = versionStale_ = true;
     for (const auto& child : owner_->children()) child->transform().MarkStale();
+}
+
+void Transform::Follow(MoveFollower& follower) {
+    follower.nextFollower_ = followers_;
+    followers_ = &follower;
+}
+
+void Transform::Unfollow(MoveFollower& follower) {
+    for (MoveFollower** at = &followers_; *at; at = &(*at)->nextFollower_)
+        if (*at == &follower) {
+            *at = follower.nextFollower_;
+            follower.nextFollower_ = nullptr;
+            return;
+        }
 }
 
 uint64_t Transform::TakeVersion() const {

@@ -20,13 +20,17 @@ protected:
 };
 
 // Told when a transform it follows, or an ancestor of that transform, moves or changes parent: once, until
-// the transform's version is read again. Reading it after each call keeps every move told.
+// the transform's version is read again (by anyone). Reading it after each call keeps every move told.
 class MoveFollower {
 public:
     virtual void Moved() = 0;
 
 protected:
     ~MoveFollower() = default;
+
+private:
+    friend class Transform;
+    MoveFollower* nextFollower_ = nullptr;  // the transform's followers form a list through their nodes
 };
 
 // Position, rotation and scale of a scene object relative to its parent; world values are derived and cached.
@@ -96,8 +100,9 @@ public:
     // One watcher at most (nullptr: none); it must stop watching before it goes away.
     void Watch(PlacementWatcher* watcher) { watcher_ = watcher; }
     PlacementWatcher* watcher() const { return watcher_; }
-    // One follower at most (nullptr: none); it must stop following before it goes away.
-    void Follow(MoveFollower* follower) { follower_ = follower; }
+    // A follower follows one transform at a time, and must stop before it or the transform goes away.
+    void Follow(MoveFollower& follower);
+    void Unfollow(MoveFollower& follower);
 
 private:
     friend class SceneObject;  // which re-parents
@@ -121,7 +126,7 @@ private:
     uint64_t version_ = 0;  // the count of changes of every transform when this one last changed
     mutable uint64_t chainVersion_ = 0;  // the newest version_ along the chain of parents, good while not stale
     PlacementWatcher* watcher_ = nullptr;
-    MoveFollower* follower_ = nullptr;
+    MoveFollower* followers_ = nullptr;
 };
 
 }  // namespace engine

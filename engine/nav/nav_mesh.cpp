@@ -63,8 +63,8 @@ NavTileResults::Key KeyOf(const dtTileCache& cache, const dtCompressedTile& tile
 // Layers are small and live in memory, so they are stored as they are. A layer is read only to rebuild its
 // tile, which makes reading it the place to serve the tile from the kept results instead: the tile is put
 // in as the rebuild would have put it, and the read fails, so the tile cache builds nothing.
-// While `keepTiles` is set the layers cannot be read, and the tile cache leaves the tiles it would rebuild as
-// they are: a restored carving registers its obstacles that way.
+// While `keepTiles` is set no layer is read (the mesh's allocator refuses the room for it), and the tile
+// cache leaves the tiles it would rebuild as they are: a restored carving registers its obstacles that way.
 struct StoreAsIs final : dtTileCacheCompressor {
     bool keepTiles = false;
     NavTileResults* results = nullptr;
@@ -88,7 +88,6 @@ struct StoreAsIs final : dtTileCacheCompressor {
     dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                         const int maxBufferSize, int* bufferSize) override {
         served = false;
-        if (keepTiles) return DT_FAILURE;
         if (results && Serve(compressed)) return DT_FAILURE;
         if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(buffer, compressed, compressedSize);
@@ -134,6 +133,14 @@ struct StoreAsIs final : dtTileCacheCompressor {
     }
 };
 
+// While a replay keeps the tiles, a tile the tile cache would rebuild fails at its first allocation (the
+// layer it would decompress), before the layer is cleared and read.
+struct RefuseWhileKeeping final : dtTileCacheAlloc {
+    explicit RefuseWhileKeeping(const StoreAsIs& store) : store(store) {}
+    void* alloc(const size_t size) override { return store.keepTiles ? nullptr : dtTileCacheAlloc::alloc(size); }
+    const StoreAsIs& store;
+};
+
 // Every polygon left walkable after carving can be walked on.
 struct MarkWalkable final : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
@@ -173,7 +180,7 @@ struct NavBake {
 struct NavMesh::Parts {
     StoreAsIs compressor;
     MarkWalkable process;
-    dtTileCacheAlloc allocator;
+    RefuseWhileKeeping allocator{compressor};
     dtQueryFilter filter;
     dtNavMesh* navMesh = nullptr;
     dtTileCache* tileCache = nullptr;

@@ -19,20 +19,23 @@ NavSystem::SceneNav NavSystem::Read(const Scene& scene) const {
         nav.anyAgent = true;
     };
     // One walk over the scene, surfaces and obstacles on active objects and agents on any, each component
-    // known by its registered type: a scene of a thousand components is read without a cast.
+    // known by its registered type, whose chain of bases is walked once: a scene of a thousand components
+    // is read without a cast.
     const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
     const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
     const TypeInfo& obstacleType = TypeRegistry::Of<NavObstacle>();
     auto visit = [&](const SceneObject& object, auto& self) -> void {
         for (const auto& c : object.components()) {
+            if (c->destroyPending()) continue;
             const TypeInfo* type = c->typeInfo();
-            if (!type || c->destroyPending()) continue;
+            while (type && type != &surfaceType && type != &agentType && type != &obstacleType) type = type->base();
+            if (!type) continue;
             const bool on = object.activeInHierarchy() && c->enabled();
-            if (type->IsA(surfaceType)) {
+            if (type == &surfaceType) {
                 if (on) static_cast<const NavSurface&>(*c).AppendTo(nav.geometry);
-            } else if (type->IsA(agentType)) {
+            } else if (type == &agentType) {
                 shapeFor(static_cast<const NavAgent&>(*c));
-            } else if (type->IsA(obstacleType) && object.activeInHierarchy()) {
+            } else if (object.activeInHierarchy()) {
                 (c->enabled() ? nav.obstacles : nav.off).push_back(static_cast<const NavObstacle*>(c.get()));
             }
         }
@@ -112,17 +115,19 @@ void NavSystem::MakeMesh() {
     mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
     changes_.clear();
     recording_ = true;
+    obstaclesChanged_ = true;  // every obstacle is carved into the new mesh
 }
 
 bool NavSystem::Remeasure(PlacedObstacle& entry, const NavObstacle& owner) {
+    // Read each time, so the owner is told of its next move.
     const uint64_t version = owner.transform().version();
-    if (entry.version == version && entry.shape == owner.shape && entry.center == owner.center &&
-        entry.size == owner.size)
+    if (entry.version == version && entry.shape == owner.shape_ && entry.center == owner.center_ &&
+        entry.size == owner.size_)
         return false;
     entry.version = version;
-    entry.shape = owner.shape;
-    entry.center = owner.center;
-    entry.size = owner.size;
+    entry.shape = owner.shape_;
+    entry.center = owner.center_;
+    entry.size = owner.size_;
     const NavObstacleFootprint now = owner.footprint();
     if (now == entry.footprint) return false;
     entry.footprint = now;
@@ -130,9 +135,11 @@ bool NavSystem::Remeasure(PlacedObstacle& entry, const NavObstacle& owner) {
 }
 
 void NavSystem::UpdateObstacles() {
-    // Most frames nothing leaves: the table is then walked once.
+    // Most frames nothing comes, moves or leaves: the table is then not walked at all.
+    if (!obstaclesChanged_ && !anyRemoved_) return;
     const bool anyRemoved = anyRemoved_;
     anyRemoved_ = false;
+    obstaclesChanged_ = false;
     if (!mesh_) {
         if (anyRemoved) std::erase_if(obstacles_, [](const PlacedObstacle& e) { return e.removed; });
         return;
@@ -216,11 +223,22 @@ void NavSystem::Remove(NavAgent& agent) {
     std::erase_if(agents_, [&](const Ref<NavAgent>& a) { return a == &agent || a == nullptr; });
 }
 
+NavSystem::~NavSystem() {
+    for (PlacedObstacle& entry : obstacles_)
+        if (NavObstacle* owner = entry.owner.get(); owner && !entry.removed) {
+            owner->transform().Unfollow(*owner);
+            owner->system_ = nullptr;
+        }
+}
+
 void NavSystem::Add(NavObstacle& obstacle) {
     PlacedObstacle entry;
     entry.owner = obstacle;
     entry.identity = &obstacle;
     obstacles_.push_back(entry);
+    obstacle.system_ = this;
+    obstacle.transform().Follow(obstacle);
+    obstaclesChanged_ = true;
 }
 
 void NavSystem::Remove(NavObstacle& obstacle) {
@@ -228,6 +246,8 @@ void NavSystem::Remove(NavObstacle& obstacle) {
         if (entry.identity == &obstacle && !entry.removed) {
             entry.removed = true;
             anyRemoved_ = true;
+            obstacle.transform().Unfollow(obstacle);
+            obstacle.system_ = nullptr;
         }
 }
 

@@ -21,6 +21,7 @@ class NavAgent;
 class NavSystem : public System {
 public:
     explicit NavSystem(NavBuildSettings settings = {}) : settings_(settings) {}
+    ~NavSystem() override;
 
     void SceneStarted(Engine&, Scene& scene) override { Build(scene); }
     void AfterInput(Engine&) override { UpdateObstacles(); }
@@ -53,6 +54,8 @@ public:
     void Remove(NavAgent& agent);
     void Add(NavObstacle& obstacle);
     void Remove(NavObstacle& obstacle);
+    // An obstacle moved or changed its shape: the next update measures the obstacles again.
+    void ObstacleChanged() { obstaclesChanged_ = true; }
 
 private:
     struct PlacedObstacle {
@@ -128,6 +131,9 @@ private:
     std::vector<Ref<NavAgent>> agents_;
     std::vector<PlacedObstacle> obstacles_;
     bool anyRemoved_ = false;  // an entry of obstacles_ is marked removed
+    // Since the last update, an obstacle came, moved or changed, or the mesh is new: without it, every
+    // obstacle stands as it was carved.
+    bool obstaclesChanged_ = false;
 };
 
 }  // namespace engine

@@ -36,10 +36,10 @@ void DynamicsWorld::SaveKinematicStatesAndBounds(btScalar seconds) {
     }
 }
 
-void DynamicsWorld::Step(btScalar seconds) {
+bool DynamicsWorld::Step(btScalar seconds) {
     if (AnySimulatedAwake()) {
         stepSimulation(seconds, 0);
-        return;
+        return true;
     }
     // With every simulated body asleep, gravity, damping, motion prediction and integration change nothing
     // (a sleeping body has no velocity, and the game applies no forces). What remains is the kinematic
@@ -54,7 +54,7 @@ void DynamicsWorld::Step(btScalar seconds) {
     computeOverlappingPairs();
     if (m_broadphasePairCache->getOverlappingPairCache()->getNumOverlappingPairs() == 0 &&
         m_dispatcher1->getNumManifolds() == 0 && getNumConstraints() == 0)
-        return;
+        return false;
     m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), dispatch,
                                              m_dispatcher1);
     calculateSimulationIslands();
@@ -64,6 +64,7 @@ void DynamicsWorld::Step(btScalar seconds) {
     updateActions(seconds);
     updateActivationState(seconds);
     clearForces();
+    return true;
 }
 
 }  // namespace engine

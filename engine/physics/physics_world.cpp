@@ -115,7 +115,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
         b->body->state_ = nullptr;
     }
-    for (auto& [transform, follower] : followers_) follower->transform->Follow(nullptr);
+    for (auto& [transform, follower] : followers_) follower->transform->Unfollow(*follower);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
@@ -156,9 +156,9 @@ void PhysicsWorld::Step(Engine& engine) {
         const btTransform objectPose = b->rigid->getWorldTransform() * b->centre.inverse();
         for (ColliderState* t : b->triggers) t->object->setWorldTransform(objectPose * t->offset);
     }
-    bullet_->world.Step(kStepSeconds);
+    const bool simulated = bullet_->world.Step(kStepSeconds);
     SleepWoken();
-    WriteBack();
+    if (simulated) WriteBack();
     FindContacts(engine);
 }
 
@@ -184,6 +184,7 @@ void PhysicsWorld::Add(PhysicsBody& body) {
     bodies_.insert(at, std::move(state));
     Follow(body.transform()).body = &b;
     ownersDirty_ = true;
+    anyBodyDirty_ = true;
 }
 
 void PhysicsWorld::Remove(PhysicsBody& body) {
@@ -205,7 +206,7 @@ void PhysicsWorld::Remove(PhysicsBody& body) {
 }
 
 void PhysicsWorld::BodyChanged(PhysicsBody& body) {
-    if (body.state_) body.state_->dirty = true;
+    if (body.state_) MarkDirty(*body.state_);
 }
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -230,7 +231,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::erase(follower.colliders, c);
     Unfollow(follower);
     collider.state_ = nullptr;
-    std::erase_if(colliders_, [&](const std::unique_ptr<ColliderState>& p) { return p.get() == c; });
+    // Ids only grow, so the list is in their order: a scene taken down removes them without a search each.
+    const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c->id,
+                                     [](const std::unique_ptr<ColliderState>& p, uint64_t id) { return p->id < id; });
+    colliders_.erase(at);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
@@ -243,14 +247,25 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 
 // ---- keeping Bullet in line with the scene ----------------------------------------------------------------
 
-BodyState* PhysicsWorld::OwnerFor(const Collider& collider) {
-    for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent())
-        if (auto* body = o->GetComponent<PhysicsBody>(); body && body->state_) return body->state_;
+BodyState* PhysicsWorld::OwnerFor(const Collider& collider) const {
+    // Every simulated body is followed on its own transform: one look-up for each object up the chain.
+    for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent()) {
+        const auto found = followers_.find(&o->transform());
+        if (found == followers_.end()) continue;
+        if (BodyState* b = found->second->body; b && !b->body->destroyPending()) return b;
+    }
     return nullptr;
+}
+
+void PhysicsWorld::MarkDirty(BodyState& b) {
+    b.dirty = true;
+    anyBodyDirty_ = true;
 }
 
 void PhysicsWorld::Sync() {
     if (ownersDirty_) ResolveOwners();
+    if (!anyBodyDirty_) return;
+    anyBodyDirty_ = false;
     for (auto& b : bodies_)
         if (b->dirty) Rebuild(*b);
 }
@@ -284,7 +299,7 @@ void PhysicsWorld::Place(ColliderState& c, BodyState* owner) {
     if (owner) c.offset = PoseOf(owner->body->transform()).inverse() * pose;
     if (owner && !collider.isTrigger()) {
         owner->solids.push_back(&c);
-        owner->dirty = true;
+        MarkDirty(*owner);
         return;
     }
     c.object = std::make_unique<btCollisionObject>();
@@ -335,7 +350,7 @@ void PhysicsWorld::Unplace(ColliderState& c) {
     }
     if (BodyState* owner = c.owner) {
         std::erase(owner->triggers, &c);
-        if (std::erase(owner->solids, &c)) owner->dirty = true;
+        if (std::erase(owner->solids, &c)) MarkDirty(*owner);
     }
     c.owner = nullptr;
     c.placed = false;
@@ -394,13 +409,14 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     rigid.setGravity(body.useGravity_ && !kinematic ? ToBullet(gravity_) : btVector3(0, 0, 0));
     b.inWorld = true;
     b.dirty = false;
+    jointsStale_ = true;
 }
 
 FollowedTransform& PhysicsWorld::Follow(Transform& t) {
     std::unique_ptr<FollowedTransform>& follower = followers_[&t];
     if (!follower) {
         follower = std::make_unique<FollowedTransform>(t, moves_);
-        t.Follow(follower.get());
+        t.Follow(*follower);
         // Read, so the next move is told; looked at in the next step, as all that is new.
         t.version();
         follower->Moved();
@@ -410,7 +426,7 @@ FollowedTransform& PhysicsWorld::Follow(Transform& t) {
 
 void PhysicsWorld::Unfollow(FollowedTransform& f) {
     if (f.body || !f.colliders.empty()) return;
-    f.transform->Follow(nullptr);
+    f.transform->Unfollow(f);
     std::erase(moves_, &f);
     followers_.erase(f.transform);
 }
@@ -484,7 +500,7 @@ void PhysicsWorld::FollowTransforms() {
                 s.offset = offset;
             } else if (!SamePose(offset, s.offset)) {
                 s.offset = offset;
-                b->dirty = true;
+                MarkDirty(*b);
             }
         }
     }

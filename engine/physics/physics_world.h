@@ -101,9 +101,10 @@ private:
     };
 
     void Sync();
+    void MarkDirty(BodyState& b);
     void ResolveOwners();
     // The nearest simulated body on the collider's object or above it.
-    static BodyState* OwnerFor(const Collider& collider);
+    BodyState* OwnerFor(const Collider& collider) const;
     void Place(ColliderState& c, BodyState* owner);
     void Unplace(ColliderState& c);
     // Keeps a trigger of its own awake for the next step, to test it against sleeping bodies.
@@ -138,7 +139,11 @@ private:
     double accumulator_ = 0;
     uint64_t nextId_ = 1;
     bool ownersDirty_ = false;
+    bool anyBodyDirty_ = false;  // a body is marked to be rebuilt
     bool articulationsDirty_ = false;
+    // A joint came or went, or a body was rebuilt (it may have entered the world or changed its kind): the
+    // joints are looked at in the next step, and otherwise not.
+    bool jointsStale_ = false;
     std::vector<ColliderState*> awake_;     // triggers of their own woken for the coming step
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
     std::unordered_map<const Transform*, std::unique_ptr<FollowedTransform>> followers_;

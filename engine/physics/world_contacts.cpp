@@ -73,8 +73,10 @@ ColliderState* PhysicsWorld::ColliderAt(const void* object, int childIndex) cons
 }
 
 void PhysicsWorld::FindContacts(Engine& engine) {
-    std::vector<Touch> touches;
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+    // Nothing touches and nothing touched: no contact begins or ends.
+    if (dispatcher.getNumManifolds() == 0 && touching_.empty()) return;
+    std::vector<Touch> touches;
     size_t points = 0;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
         points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();

@@ -16,10 +16,12 @@ void PhysicsWorld::Add(Joint& joint) {
         log::Warning("{} on '{}' joins nothing: its object has no PhysicsBody", joint.TypeName(),
                      joint.sceneObject().path());
     joints_.push_back(&joint);
+    jointsStale_ = true;
 }
 
 void PhysicsWorld::Remove(Joint& joint) {
     std::erase(joints_, &joint);
+    jointsStale_ = true;
     std::erase_if(links_, [&](JointLink& link) {
         if (link.joint != &joint) return false;
         if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
@@ -29,6 +31,7 @@ void PhysicsWorld::Remove(Joint& joint) {
 }
 
 void PhysicsWorld::DropJoints(const PhysicsBody& body) {
+    jointsStale_ = true;
     std::erase_if(links_, [&](JointLink& link) {
         if (link.own != &body && link.other != &body) return false;
         if (link.simulated) bullet_->world.removeConstraint(link.constraint->bullet.get());
@@ -38,6 +41,10 @@ void PhysicsWorld::DropJoints(const PhysicsBody& body) {
 }
 
 void PhysicsWorld::MakeJoints() {
+    // A joint links once both its bodies are in the world, and its link enters the solver by their kinds:
+    // only a rebuilt body or a joint that came or went changes either.
+    if (!jointsStale_) return;
+    jointsStale_ = false;
     for (Joint* joint : joints_) {
         if (std::any_of(links_.begin(), links_.end(), [&](const JointLink& l) { return l.joint == joint; }))
             continue;

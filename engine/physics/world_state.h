@@ -110,8 +110,9 @@ struct OwnerFilter final : btOverlapFilterCallback {
 // kinematic bodies and triggers move (an idle lobby, an animated boss) or nothing does.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    // One step of `seconds`, with the same outcome as stepSimulation(seconds, 0).
-    void Step(btScalar seconds);
+    // One step of `seconds`, with the same outcome as stepSimulation(seconds, 0); false when no simulated
+    // body was awake and nothing could wake one (no pairs, contacts or constraints), so none moved.
+    bool Step(btScalar seconds);
     void updateAabbs() override;
 
 private:

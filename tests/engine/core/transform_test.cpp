@@ -88,6 +88,32 @@ TEST(Transform, EveryMoveOfAnAncestorShowsInTheVersionAndTheWorldPose) {
     ExpectNear(leaf.transform().position(), {1, 0, 0});
 }
 
+// Several followers of one transform are each told of a move, whichever of them read the version last; one
+// that stopped following is told nothing more.
+TEST(Transform, EveryFollowerIsToldOfEachMoveUntilItStops) {
+    struct Counter final : engine::MoveFollower {
+        void Moved() override { ++told; }
+        int told = 0;
+    };
+    engine::SceneObject root("Root");
+    auto& leaf = root.AddChild("Leaf");
+    Counter first, second, third;
+    for (Counter* c : {&first, &second, &third}) leaf.transform().Follow(*c);
+    leaf.transform().version();
+    root.transform().SetLocalPosition({1, 0, 0});
+    leaf.transform().SetLocalPosition({0, 1, 0});  // still unread: no second telling
+    EXPECT_EQ(std::vector<int>({first.told, second.told, third.told}), std::vector<int>({1, 1, 1}));
+    leaf.transform().version();  // read by one follower: the next move is told to all again
+    leaf.transform().Unfollow(second);
+    leaf.transform().SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(std::vector<int>({first.told, second.told, third.told}), std::vector<int>({2, 1, 2}));
+    leaf.transform().Unfollow(first);
+    leaf.transform().Unfollow(third);
+    leaf.transform().version();
+    leaf.transform().SetLocalPosition({0, 3, 0});
+    EXPECT_EQ(first.told + third.told, 4);
+}
+
 TEST(Transform, AnObjectReadBeforeItIsAddedAsAChildFollowsItsNewParent) {
     engine::SceneObject root("Root");
     root.transform().SetLocalPosition({5, 0, 0});

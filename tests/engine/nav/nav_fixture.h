@@ -45,13 +45,18 @@ protected:
         auto& object = (scene ? *scene : *engine.activeScene()).CreateObject("Obstacle");
         object.transform().SetPosition(at);
         auto& obstacle = object.AddComponent<engine::NavObstacle>();
-        obstacle.shape = shape;
-        obstacle.size = size;
+        obstacle.SetShape(shape);
+        obstacle.SetSize(size);
         return obstacle;
     }
     void Start() {
         engine.StartScene(std::move(scene));
         engine.Step(kDt);
+    }
+    // Whether the mesh has a polygon within a few centimetres of the floor point `at`.
+    bool Walkable(const glm::vec3& at) const {
+        engine::NavPoint point;
+        return nav->mesh()->FindNearest(at, {0.05f, 1, 0.05f}, point);
     }
     // Moves the agent by `step` once per frame.
     void Walk(engine::NavAgent& agent, const glm::vec3& step, int frames) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <glm/geometric.hpp>
 
 #include "engine/core/reflect.h"
@@ -299,6 +300,57 @@ TEST_F(NavPath, PreparedObstacleAuthoredOffComesOnWithoutARebuild) {
     EXPECT_GT(nav->tilesRebuilt(), prepared) << "both walls on: not prepared";
 }
 
+// Obstacles are measured again only in a frame where one of them told of a change. After quiet frames each
+// way of moving or reshaping a wall (at x = 1, across the floor, under a holder at the origin) carves it
+// where it now stands and frees where it stood; one switched off and on again is carved back.
+TEST_F(NavPath, AWallChangedAfterQuietFramesIsCarvedWhereItNowStands) {
+    using Change = std::function<void(engine::SceneObject& holder, engine::NavObstacle& wall)>;
+    struct Case {
+        const char* name;
+        Change change;
+        glm::vec3 blocked, open;  // points on the floor
+    };
+    const glm::vec3 oldPlace{1, 0, 0}, farEnd{1, 0, 4};
+    const Case cases[] = {
+        {"moved", [](auto&, auto& wall) { wall.transform().SetLocalPosition({3, 0.5f, 0}); }, {3, 0, 0}, oldPlace},
+        {"holder moved", [](auto& holder, auto&) { holder.transform().SetPosition({-2, 0, 0}); }, {-1, 0, 0},
+         oldPlace},
+        {"centre", [](auto&, auto& wall) { wall.SetCenter({-3, 0, 0}); }, {-2, 0, 0}, oldPlace},
+        {"resized", [](auto&, auto& wall) { wall.SetSize({0.5f, 2, 2}); }, oldPlace, farEnd},
+        {"rescaled", [](auto& holder, auto&) { holder.transform().SetLocalScale({1, 1, 0.2f}); }, oldPlace, farEnd},
+        {"turned", [](auto&, auto& wall) { wall.transform().SetLocalRotation(engine::EulerDegrees({0, 90, 0})); },
+         {-3, 0, 0}, farEnd},
+        {"switched off and on",
+         [&](auto&, auto& wall) {
+             wall.SetEnabled(false);
+             engine.Step(kDt);
+             EXPECT_TRUE(Walkable(oldPlace)) << "off";
+             engine.Step(kDt);
+             wall.SetEnabled(true);
+         },
+         oldPlace, {-3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        NewScene();
+        AddAgent({-4, 0, -4});
+        engine::SceneObject& holder = scene->CreateObject("Holder");
+        engine::SceneObject& object = holder.AddChild("Wall");
+        object.transform().SetLocalPosition({1, 0.5f, 0});
+        auto& wall = object.AddComponent<engine::NavObstacle>();
+        wall.SetSize({0.5f, 2, 2 * kHalfFloor + 2});
+        Start();
+        for (int i = 0; i < 3; ++i) engine.Step(kDt);
+        ASSERT_FALSE(Walkable(oldPlace)) << c.name;
+        ASSERT_FALSE(Walkable(farEnd)) << c.name;
+        const uint64_t generation = nav->generation();
+        c.change(holder, wall);
+        engine.Step(kDt);
+        EXPECT_GT(nav->generation(), generation) << c.name;
+        EXPECT_FALSE(Walkable(c.blocked)) << c.name;
+        EXPECT_TRUE(Walkable(c.open)) << c.name;
+    }
+}
+
 TEST_F(NavPath, DebugLinesOutlineTheFloor) {
     AddAgent({0, 0, 0});
     Start();
@@ -340,7 +392,7 @@ TEST(NavContent, ComponentsLoadTheirAuthoredFields) {
     engine::NavObstacle obstacle;
     engine::ReadObjectFields(*obstacleType, obstacle,
                              engine::Json::parse(R"({"shape": "Cylinder", "size": [2, 1, 2]})"), ctx);
-    EXPECT_EQ(obstacle.shape, engine::NavObstacleShape::Cylinder);
+    EXPECT_EQ(obstacle.shape(), engine::NavObstacleShape::Cylinder);
     EXPECT_THROW(
         engine::ReadObjectFields(*obstacleType, obstacle, engine::Json::parse(R"({"shape": "Cone"})"), ctx),
         std::runtime_error);
