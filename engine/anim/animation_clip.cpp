@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
+
+// Below this many turns of a clip, wrapping a time needs no fmod (see ClipTime).
+constexpr double kExactTurns = 1 << 28;
 
 // The key before `time` (the last one at or before it), or null where a key is held: before the first key,
 // from the last on (and for a time that is no number). The cursor's key is tried first.
@@ -58,24 +62,26 @@ glm::quat BlendRotations(const glm::quat& from, const glm::quat& to, float t) {
 
 BonePose BoneCurve::Sample(float time, const BonePose& rest, Cursor& cursor) const {
     BonePose pose = rest;
-    if (!positions.empty()) {
-        if (const PositionKey* before = KeyBefore(positions, time, cursor.position)) {
-            const glm::vec3& a = before->value;
-            pose.position = a + ((before + 1)->value - a) * Between(*before, time);
-        } else {
-            pose.position = time < positions.front().time ? positions.front().value : positions.back().value;
-        }
-    }
-    if (!rotations.empty()) {
-        if (const RotationKey* before = KeyBefore(rotations, time, cursor.rotation)) {
-            const glm::quat& to = (before + 1)->value;
-            if (!cursor.blend.Joins(before->value, to)) cursor.blend = RotationBlend(before->value, to);
-            pose.rotation = cursor.blend.At(Between(*before, time));
-        } else {
-            pose.rotation = time < rotations.front().time ? rotations.front().value : rotations.back().value;
-        }
-    }
+    if (!positions.empty()) pose.position = PositionAt(time, cursor);
+    if (!rotations.empty()) pose.rotation = RotationAt(time, cursor);
     return pose;
+}
+
+glm::vec3 BoneCurve::PositionAt(float time, Cursor& cursor) const {
+    if (const PositionKey* before = KeyBefore(positions, time, cursor.position)) {
+        const glm::vec3& a = before->value;
+        return a + ((before + 1)->value - a) * Between(*before, time);
+    }
+    return time < positions.front().time ? positions.front().value : positions.back().value;
+}
+
+glm::quat BoneCurve::RotationAt(float time, Cursor& cursor) const {
+    if (const RotationKey* before = KeyBefore(rotations, time, cursor.rotation)) {
+        const glm::quat& to = (before + 1)->value;
+        if (!cursor.blend.Joins(before->value, to)) cursor.blend = RotationBlend(before->value, to);
+        return cursor.blend.At(Between(*before, time));
+    }
+    return time < rotations.front().time ? rotations.front().value : rotations.back().value;
 }
 
 bool BoneCurve::SortKeys() {
@@ -86,6 +92,13 @@ bool BoneCurve::SortKeys() {
 float AnimationClip::ClipTime(float elapsed) const {
     if (length <= 0) return 0;
     if (!loop) return std::min(elapsed, length);
+    // fmod's exact answer without the call. Below kExactTurns the whole turns times the length, and the
+    // remainder, are exact in double; and the quotient's rounding error (under 2^-25) is smaller than its
+    // distance from any whole number it is not (over 2^-24: time and turns both count the length's last
+    // bit), so truncating it counts the very turns fmod takes away.
+    const double time = elapsed, turn = length;
+    if (const double turns = time / turn; turns >= 0 && turns < kExactTurns)
+        return static_cast<float>(time - static_cast<double>(static_cast<int64_t>(turns)) * turn);
     const float wrapped = std::fmod(elapsed, length);
     return wrapped < 0 ? wrapped + length : wrapped;
 }

@@ -64,6 +64,9 @@ struct BoneCurve {
 
     // Linear between keys (spherical for rotations), held before the first key and after the last.
     BonePose Sample(float time, const BonePose& rest, Cursor& cursor) const;
+    // One kind of key alone, which must have at least one key.
+    glm::vec3 PositionAt(float time, Cursor& cursor) const;
+    glm::quat RotationAt(float time, Cursor& cursor) const;
     BonePose Sample(float time, const BonePose& rest) const {
         Cursor fresh;
         return Sample(time, rest, fresh);

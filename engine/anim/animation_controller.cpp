@@ -19,14 +19,11 @@ SceneObject* FindDescendant(const SceneObject& root, const std::string& name) {
 
 }  // namespace
 
-AnimationGraph* AnimationController::Bound() {
-    AnimationGraph* c = graph.get();
-    if (bound_ && c == boundTo_.get()) return c;
+AnimationGraph* AnimationController::Rebind(AnimationGraph* c) {
     bound_ = true;
     boundTo_ = c;
     bones_.clear();
-    curveOfBone_.clear();
-    cursors_.clear();
+    states_.clear();
     hips_ = nullptr;
     bools_.clear();
     current_ = previous_ = {};
@@ -43,52 +40,85 @@ AnimationGraph* AnimationController::Bound() {
 }
 
 void AnimationController::Bind(AnimationGraph& c) {
-    const std::string& owner = sceneObject().path();
     for (const AnimationBoolParameter& p : c.parameters) bools_.push_back(p.value);
-    curveOfBone_.assign(c.states.size(), {});
+    states_.assign(c.states.size(), {});
     std::vector<std::string> names;
     for (size_t s = 0; s < c.states.size(); ++s) {
         AnimationState& state = c.states[s];
+        BindExits(c, s);
         AnimationClip* clip = state.clip.get();
         if (!clip) {
-            log::Warning("AnimationController on '{}': state '{}' has no clip; it holds the rest pose", owner,
-                         state.name);
+            log::Warning("AnimationController on '{}': state '{}' has no clip; it holds the rest pose",
+                         sceneObject().path(), state.name);
             continue;
         }
-        for (size_t b = 0; b < clip->bones.size(); ++b) {
-            // The clip is shared, so the first controller to play it sorts it for all.
-            BoneCurve& curve = clip->bones[b];
-            if (!curve.SortKeys())
-                log::Warning(
-                    "AnimationController on '{}': keys of bone '{}' in state '{}' are out of order; sorted",
-                    owner, curve.bone, state.name);
-            auto known = std::find(names.begin(), names.end(), curve.bone);
-            if (known == names.end()) {
-                SceneObject* object = FindDescendant(sceneObject(), curve.bone);
-                if (!object) {
-                    log::Warning("AnimationController on '{}': no bone named '{}' below it", owner,
-                                 curve.bone);
-                    continue;
-                }
-                names.push_back(curve.bone);
-                const BonePose rest{object->transform().localPosition(), object->transform().localRotation()};
-                bones_.push_back({object, rest, rest});
-                known = names.end() - 1;
-            }
-            const size_t bone = known - names.begin();
-            for (auto& perBone : curveOfBone_) perBone.resize(bones_.size(), -1);
-            curveOfBone_[s][bone] = static_cast<int>(b);
-        }
+        BindTracks(states_[s], *clip, names, state.name);
     }
-    for (auto& perBone : curveOfBone_) perBone.resize(bones_.size(), -1);
-    cursors_.assign(c.states.size(), std::vector<BoneCurve::Cursor>(bones_.size()));
+    for (BoundState& state : states_) {
+        state.trackOfBone.assign(bones_.size(), -1);
+        for (size_t t = 0; t < state.tracks.size(); ++t)
+            state.trackOfBone[state.tracks[t].bone] = static_cast<int>(t);
+    }
     hips_ = c.hipsBone.empty() ? nullptr : FindDescendant(sceneObject(), c.hipsBone);
     if (c.states.empty()) return;
     current_.state = c.entryState.empty() ? 0 : c.FindState(c.entryState);
     if (current_.state < 0) {
-        log::Warning("AnimationController on '{}': no entry state named '{}'; the first state plays", owner,
-                     c.entryState);
+        log::Warning("AnimationController on '{}': no entry state named '{}'; the first state plays",
+                     sceneObject().path(), c.entryState);
         current_.state = 0;
+    }
+}
+
+void AnimationController::BindTracks(BoundState& state, AnimationClip& clip, std::vector<std::string>& names,
+                                     const std::string& stateName) {
+    state.clip = &clip;
+    state.tracks.reserve(clip.bones.size());
+    for (size_t b = 0; b < clip.bones.size(); ++b) {
+        // The clip is shared, so the first controller to play it sorts it for all.
+        BoneCurve& curve = clip.bones[b];
+        if (!curve.SortKeys())
+            log::Warning("AnimationController on '{}': keys of bone '{}' in state '{}' are out of order; sorted",
+                         sceneObject().path(), curve.bone, stateName);
+        auto known = std::find(names.begin(), names.end(), curve.bone);
+        if (known == names.end()) {
+            SceneObject* object = FindDescendant(sceneObject(), curve.bone);
+            if (!object) {
+                log::Warning("AnimationController on '{}': no bone named '{}' below it", sceneObject().path(),
+                             curve.bone);
+                continue;
+            }
+            names.push_back(curve.bone);
+            const BonePose rest{object->transform().localPosition(), object->transform().localRotation()};
+            bones_.push_back({object, rest, rest});
+            known = names.end() - 1;
+        }
+        const auto bone = static_cast<size_t>(known - names.begin());
+        // A bone named twice in one clip plays its last curve.
+        auto track = std::find_if(state.tracks.begin(), state.tracks.end(),
+                                  [&](const Track& t) { return t.bone == bone; });
+        if (track == state.tracks.end()) track = state.tracks.emplace(track);
+        const BonePose& rest = bones_[bone].rest;
+        track->bone = bone;
+        track->curve = b;
+        track->keyedPosition = curve.positions.size() > 1;
+        track->keyedRotation = curve.rotations.size() > 1;
+        track->held.position = curve.positions.empty() ? rest.position : curve.positions.front().value;
+        track->held.rotation = curve.rotations.empty() ? rest.rotation : curve.rotations.front().value;
+        track->heldRotationSet = glm::normalize(track->held.rotation);
+    }
+    // Bones are written in the order they were first found, whichever state plays.
+    std::sort(state.tracks.begin(), state.tracks.end(),
+              [](const Track& a, const Track& b) { return a.bone < b.bone; });
+}
+
+void AnimationController::BindExits(const AnimationGraph& c, size_t state) {
+    const std::vector<AnimationTransition>& transitions = c.states[state].transitions;
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const AnimationTransition& t = transitions[i];
+        const auto p = std::find_if(c.parameters.begin(), c.parameters.end(),
+                                    [&](const AnimationBoolParameter& b) { return b.name == t.parameter; });
+        if (p == c.parameters.end() || t.to == c.states[state].name) continue;
+        states_[state].exits.push_back({static_cast<size_t>(p - c.parameters.begin()), t.value, i});
     }
 }
 
@@ -149,22 +179,21 @@ void AnimationController::Update() {
 
 void AnimationController::FollowTransitions(const AnimationGraph& c) {
     if (inCrossFade() || current_.state < 0) return;
-    for (const AnimationTransition& t : c.states[current_.state].transitions) {
-        const auto p = std::find_if(c.parameters.begin(), c.parameters.end(),
-                                    [&](const AnimationBoolParameter& b) { return b.name == t.parameter; });
-        if (p == c.parameters.end() || bools_[p - c.parameters.begin()] != t.value) continue;
-        if (t.to != c.states[current_.state].name) {
-            CrossFade(t.to, t.duration);
-            return;
-        }
+    for (const Exit& exit : states_[current_.state].exits) {
+        if (bools_[exit.parameter] != exit.value) continue;
+        const AnimationTransition& t = c.states[current_.state].transitions[exit.transition];
+        CrossFade(t.to, t.duration);
+        return;
     }
 }
 
 BonePose AnimationController::PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime,
                                      size_t bone) {
-    const int curve = curveOfBone_[playing.state][bone];
-    if (curve < 0 || !clip) return bones_[bone].rest;
-    return clip->bones[curve].Sample(clipTime, bones_[bone].rest, cursors_[playing.state][bone]);
+    BoundState& state = states_[playing.state];
+    const int track = state.trackOfBone[bone];
+    if (track < 0 || !clip) return bones_[bone].rest;
+    Track& t = state.tracks[track];
+    return clip->bones[t.curve].Sample(clipTime, bones_[bone].rest, t.cursor);
 }
 
 bool AnimationController::OffScreen() {
@@ -197,16 +226,46 @@ void AnimationController::Advance(float deltaTime) {
                        weight};
     const bool sample = at != sampledAt_;
     sampledAt_ = at;
+    if (!inCrossFade() && currentClip && currentClip == states_[current_.state].clip)
+        WriteState(*currentClip, currentClipTime, sample);
+    else
+        WriteBlended(currentClip, currentClipTime, previousClip, previousClipTime, weight, sample);
+}
+
+void AnimationController::WriteState(const AnimationClip& clip, float clipTime, bool sample) {
+    for (Track& track : states_[current_.state].tracks) {
+        Bone& bone = bones_[track.bone];
+        SceneObject* object = bone.object.get();
+        if (!object) continue;
+        BonePose& pose = bone.sampled;
+        if (sample) {
+            const BoneCurve& curve = clip.bones[track.curve];
+            pose.position = track.keyedPosition ? curve.PositionAt(clipTime, track.cursor) : track.held.position;
+            pose.rotation = track.keyedRotation ? curve.RotationAt(clipTime, track.cursor) : track.held.rotation;
+        }
+        Transform& transform = object->transform();
+        transform.SetLocalPosition(pose.position);
+        // A held rotation is compared as the transform stores it, so a bone left alone costs no normalising.
+        if (track.keyedRotation || transform.localRotation() != track.heldRotationSet)
+            transform.SetLocalRotation(pose.rotation);
+    }
+}
+
+void AnimationController::WriteBlended(const AnimationClip* currentClip, float currentClipTime,
+                                       const AnimationClip* previousClip, float previousClipTime, float weight,
+                                       bool sample) {
+    const BoundState& current = states_[current_.state];
+    const BoundState* previous = inCrossFade() ? &states_[previous_.state] : nullptr;
     for (size_t b = 0; b < bones_.size(); ++b) {
-        const bool inCurrent = curveOfBone_[current_.state][b] >= 0;
-        const bool inPrevious = inCrossFade() && curveOfBone_[previous_.state][b] >= 0;
+        const bool inCurrent = current.trackOfBone[b] >= 0;
+        const bool inPrevious = previous && previous->trackOfBone[b] >= 0;
         if (!inCurrent && !inPrevious) continue;
         SceneObject* object = bones_[b].object.get();
         if (!object) continue;
         BonePose& pose = bones_[b].sampled;
         if (sample) {
             pose = PoseOf(current_, currentClip, currentClipTime, b);
-            if (inCrossFade()) {
+            if (previous) {
                 const BonePose from = PoseOf(previous_, previousClip, previousClipTime, b);
                 pose.position = from.position + (pose.position - from.position) * weight;
                 pose.rotation = BlendRotations(from.rotation, pose.rotation, weight);

@@ -53,7 +53,30 @@ private:
     struct Bone {
         Ref<SceneObject> object;
         BonePose rest;
-        BonePose sampled;  // as of sampled_
+        BonePose sampled;  // as of sampledAt_
+    };
+    // What one state's clip does to one bone, worked out on binding. A kind of key with fewer than two keys
+    // holds one value (the key's, or the rest pose's without one) at every time, so it is never sampled.
+    struct Track {
+        size_t bone = 0;
+        size_t curve = 0;  // in the clip's bones
+        bool keyedPosition = false, keyedRotation = false;
+        BonePose held;                          // the held parts
+        glm::quat heldRotationSet{1, 0, 0, 0};  // the held rotation as the bone's transform stores it
+        BoneCurve::Cursor cursor;
+    };
+    // A transition that can leave its state: its parameter exists and it leads to another state.
+    struct Exit {
+        size_t parameter = 0;
+        bool value = true;
+        size_t transition = 0;  // in the state's transitions
+    };
+    // A state's clip as bound, with its tracks and exits.
+    struct BoundState {
+        const AnimationClip* clip = nullptr;
+        std::vector<Track> tracks;
+        std::vector<int> trackOfBone;  // per bone: index in tracks or -1
+        std::vector<Exit> exits;
     };
     // What the bones' poses were last sampled at: while it holds (a clip held at its end), no bone is sampled
     // again, though each is still set, so a move made by other code is undone as before.
@@ -66,18 +89,30 @@ private:
     };
 
     // The graph, bound to the bones below (again whenever another one is assigned); nullptr without one.
-    AnimationGraph* Bound();
+    AnimationGraph* Bound() {
+        AnimationGraph* c = graph.get();
+        return bound_ && c == boundTo_.get() ? c : Rebind(c);
+    }
+    AnimationGraph* Rebind(AnimationGraph* c);
     void Bind(AnimationGraph& c);
+    void BindTracks(BoundState& state, AnimationClip& clip, std::vector<std::string>& names,
+                    const std::string& stateName);
+    void BindExits(const AnimationGraph& c, size_t state);
     void FollowTransitions(const AnimationGraph& c);
     int FindParameter(const AnimationGraph& c, const std::string& name) const;
     BonePose PoseOf(const Playing& playing, const AnimationClip* clip, float clipTime, size_t bone);
+    // Sets the current state's pose alone, sampling only its keyed parts and only when `sample`.
+    void WriteState(const AnimationClip& clip, float clipTime, bool sample);
+    // Sets every bone a playing state animates, blending from the previous state while one fades out; for any
+    // clip that is not the one bound (destroyed: the rest pose).
+    void WriteBlended(const AnimationClip* currentClip, float currentClipTime, const AnimationClip* previousClip,
+                      float previousClipTime, float weight, bool sample);
     bool OffScreen();
 
     bool bound_ = false;
     Ref<AnimationGraph> boundTo_;
     std::vector<Bone> bones_;
-    std::vector<std::vector<int>> curveOfBone_;  // per state, per bone: index of its curve or -1
-    std::vector<std::vector<BoneCurve::Cursor>> cursors_;  // per state, per bone
+    std::vector<BoundState> states_;
     Ref<SceneObject> hips_;
     std::vector<bool> bools_;
     Playing current_;

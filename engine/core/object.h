@@ -86,7 +86,11 @@ public:
         Reset(other.get());
     }
 
-    T* get() const { return ptr_ && Object::Lookup(index_, generation_) ? ptr_ : nullptr; }
+    // A set pointer was taken from a live object, whose slot exists for good (the table never shrinks) and
+    // keeps its generation until that object goes: one load answers.
+    T* get() const {
+        return ptr_ && detail::gObjectSlots.slots.data()[index_].generation == generation_ ? ptr_ : nullptr;
+    }
     T& operator*() const { return *Checked(); }
     T* operator->() const { return Checked(); }
     explicit operator bool() const { return get() != nullptr; }

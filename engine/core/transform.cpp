@@ -42,17 +42,13 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-// Setting what is already there is no move: followers (cameras, bodies, layout) do it every frame.
-void Transform::SetLocalPosition(const glm::vec3& p) {
-    if (p == localPosition_) return;
+void Transform::MoveLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     Changed();
     if (watcher_) watcher_->PlacementChanged();
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) {
-    const glm::quat normalized = glm::normalize(q);
-    if (normalized == localRotation_) return;
+void Transform::MoveLocalRotation(const glm::quat& normalized) {
     localRotation_ = normalized;
     Changed();
 }

@@ -51,8 +51,15 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p);
-    void SetLocalRotation(const glm::quat& q);
+    // Setting what is already there is no move: followers (cameras, bodies, layout, animation) do it every
+    // frame, so that case is answered here without a call.
+    void SetLocalPosition(const glm::vec3& p) {
+        if (p != localPosition_) MoveLocalPosition(p);
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        const glm::quat normalized = glm::normalize(q);
+        if (normalized != localRotation_) MoveLocalRotation(normalized);
+    }
     void SetLocalScale(const glm::vec3& s);
     glm::vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
@@ -107,6 +114,8 @@ public:
 private:
     friend class SceneObject;  // which re-parents
 
+    void MoveLocalPosition(const glm::vec3& p);
+    void MoveLocalRotation(const glm::quat& normalized);
     void Changed();
     // A stale transform's descendants are stale already, so marking stops there.
     void MarkStale();

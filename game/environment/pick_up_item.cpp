@@ -39,7 +39,11 @@ void PickUpItem::Update() {
             _navMeshObstacle->SetEnabled(false);
             return;
         }
-        if (_blocks) _navMeshObstacle->SetEnabled(true);
+        // Kept on every frame (other code may switch it off), at the cost of a look while it is.
+        if (_blocks) {
+            engine::NavObstacle& obstacle = *_navMeshObstacle;
+            if (!obstacle.enabled()) obstacle.SetEnabled(true);
+        }
         ViewsSetMaterial(near ? State::BlackOutline : State::Default);
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/core/math.h"
@@ -45,6 +46,30 @@ TEST(AnimationClip, LoopingClipsWrapAndOthersHoldTheirLastKey) {
         const engine::BonePose pose = clip->bones[0].Sample(clip->ClipTime(c.elapsed), {});
         EXPECT_NEAR(pose.position.y, c.height, 1e-5f);
         EXPECT_NEAR(engine::ToEulerDegrees(pose.rotation).y, 90 * c.height, 1e-2f);
+    }
+}
+
+// The wrapped time is fmod's remainder to the bit: exact multiples, a hair either side of them, times the
+// frame steps reach, huge and negative ones.
+TEST(AnimationClip, ALoopingClipWrapsTimeExactlyAsTheRemainderDoes) {
+    const auto clip = Rise(true);
+    for (const float length : {1.f, 0.6f, 1.6f, 0.9f, 2.f, 1e-3f, 7.3e4f}) {
+        clip->length = length;
+        std::vector<float> times = {0, -0.f, length, 3 * length, 1e9f, 3e38f, -0.25f, -5 * length};
+        for (int k = 1; k < 400; k += 7) {
+            const float multiple = static_cast<float>(k) * length;
+            times.insert(times.end(), {multiple, std::nextafter(multiple, 0.f), std::nextafter(multiple, 1e30f)});
+        }
+        float frames = 0;
+        for (int i = 0; i < 1000; ++i) times.push_back(frames += 1.f / 60);
+        for (const float t : times) {
+            float want = std::fmod(t, length);
+            if (want < 0) want += length;
+            SCOPED_TRACE(::testing::Message() << "length " << length << ", time " << t);
+            const float got = clip->ClipTime(t);
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+            EXPECT_EQ(got, want);
+        }
     }
 }
 

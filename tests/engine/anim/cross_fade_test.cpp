@@ -95,6 +95,50 @@ TEST_F(CrossFade, TheFrameDrivesTheControllerAndADisabledOneWritesNoPose) {
     EXPECT_NEAR(arm->transform().localPosition().x, 2, 1e-5f);
 }
 
+// Parts a state holds (one key, or none: the rest pose) are not sampled, yet still set again every frame
+// over moves by other code, as the keyed parts are.
+TEST_F(CrossFade, HeldAndRestPartsUndoMovesByOtherCodeEveryFrame) {
+    engine::AnimationClip& sway = *clips.emplace_back(std::make_unique<engine::AnimationClip>());
+    sway.length = 1;
+    sway.loop = true;
+    engine::BoneCurve armSway;
+    armSway.bone = "Arm";
+    armSway.positions = {{0, {0, 0, 0}}, {1, {1, 0, 0}}};  // keyed; rotation keeps the rest pose
+    engine::BoneCurve handTurn;
+    handTurn.bone = "Hand";
+    handTurn.rotations = {{0, glm::quat(2, 0, 2, 0)}};  // one key, not of unit length
+    sway.bones = {armSway, handTurn};
+    graph.states.push_back(test::State("Sway", sway));
+    const glm::quat restRotation = arm->transform().localRotation();
+    Start();
+    animator->CrossFade("Sway", 0);
+    animator->Advance(0.5f);
+    const glm::quat handHeld = hand->transform().localRotation();
+    EXPECT_NEAR(engine::ToEulerDegrees(handHeld).y, 90, 1e-3f);
+    for (int frame = 0; frame < 2; ++frame) {
+        arm->transform().SetLocalRotation(engine::EulerDegrees({0, 30, 0}));
+        hand->transform().SetLocalRotation(engine::EulerDegrees({10, 0, 0}));
+        hand->transform().SetLocalPosition({5, 5, 5});
+        animator->Advance(0.1f);
+        EXPECT_EQ(arm->transform().localRotation(), restRotation);
+        EXPECT_EQ(hand->transform().localRotation(), handHeld);
+        EXPECT_EQ(hand->transform().localPosition(), glm::vec3(0, 0.5f, 0)) << "the hand's rest position";
+        EXPECT_NEAR(arm->transform().localPosition().x, 0.6f + 0.1f * frame, 1e-5f);
+    }
+}
+
+TEST_F(CrossFade, ABoneNamedTwiceInAClipPlaysItsLastCurve) {
+    engine::BoneCurve again;
+    again.bone = "Arm";
+    again.positions = {{0, {5, 0, 0}}};
+    graph.states[1].clip->bones.push_back(again);
+    Start();
+    animator->CrossFade("Walk", 0);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(arm->transform().localPosition().x, 5, 1e-5f);
+    EXPECT_NEAR(ArmYaw(), 0, 1e-3f) << "the last curve has no rotation keys: the rest pose";
+}
+
 TEST_F(CrossFade, TheHipsBoneIsFoundByNameBelowTheController) {
     Start();
     EXPECT_EQ(animator->hipsBone(), &hips->transform());

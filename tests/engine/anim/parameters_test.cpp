@@ -44,4 +44,19 @@ TEST_F(Parameters, ATransitionCrossFadesWhileItsBoolHasItsValue) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// Transitions that can never leave (an unknown parameter, the state itself) are passed over for the next.
+TEST_F(Parameters, TheFirstTransitionThatCanLeaveIsTaken) {
+    graph.states[0].transitions = {{.parameter = "fly", .value = true, .to = "Run", .duration = 0},
+                                   {.parameter = "walk", .value = true, .to = "Idle", .duration = 0},
+                                   {.parameter = "grounded", .value = false, .to = "Run", .duration = 0},
+                                   {.parameter = "walk", .value = true, .to = "Walk", .duration = 0.3f}};
+    Start();
+    animator->Advance(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->SetBool("walk", true);
+    animator->Advance(0.1f);
+    EXPECT_EQ(animator->currentStateName(), "Walk");
+    EXPECT_NEAR(animator->crossFadeWeight(), 1.f / 3, 1e-5f);
+}
+
 }  // namespace

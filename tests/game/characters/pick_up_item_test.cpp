@@ -74,6 +74,9 @@ TEST_F(PickUpItemTest, AClosedItemBlocksAndOutlinesBlackOnlyStrictlyInsideItsRad
     EXPECT_FALSE(item.isOpen());
     EXPECT_TRUE(obstacle_->enabled());
     EXPECT_EQ(view_->materialState(), Look::Default) << "the exact radius counts as far";
+    obstacle_->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(obstacle_->enabled()) << "a closed item switches its obstacle on again";
     PlaceCharacter(3.5f);
     Step();
     EXPECT_EQ(view_->materialState(), Look::BlackOutline);
