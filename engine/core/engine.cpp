@@ -415,35 +415,37 @@ void Engine::MergeUpdateList() {
         c->listed_ = false;
         return true;
     };
-    // Only a disabled component leaves the list.
+    // Only a disabled component leaves the lists.
     if (disabledSinceMerge_) {
         std::erase_if(updateList_, unlist);
-        stepListStale_ = true;
+        auto disabled = [](const Component* c) { return !c->live_; };
+        std::erase_if(updateStep_, disabled);
+        std::erase_if(lateStep_, disabled);
     }
     disabledSinceMerge_ = false;
     if (pendingUpdate_.empty()) return;
-    stepListStale_ = true;
     std::erase_if(pendingUpdate_, unlist);
     if (!std::is_sorted(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst))
         std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
-    const size_t middle = updateList_.size();
-    updateList_.insert(updateList_.end(), pendingUpdate_.begin(), pendingUpdate_.end());
-    std::inplace_merge(updateList_.begin(), updateList_.begin() + middle, updateList_.end(), ComesFirst);
+    // Each list takes the newcomers it wants, in order: the step lists stay what filtering the whole list gives.
+    auto merge = [&](std::vector<Component*>& list, auto wanted) {
+        const size_t middle = list.size();
+        for (Component* c : pendingUpdate_)
+            if (wanted(c)) list.push_back(c);
+        // Newcomers mostly come after everything listed: those need no merge.
+        if (middle > 0 && middle < list.size() && ComesFirst(list[middle], list[middle - 1]))
+            std::inplace_merge(list.begin(), list.begin() + ptrdiff_t(middle), list.end(), ComesFirst);
+    };
+    merge(updateList_, [](const Component*) { return true; });
+    merge(updateStep_, [](const Component* c) { return c->updates_; });
+    merge(lateStep_, [](const Component* c) { return c->lateUpdates_; });
     pendingUpdate_.clear();
 }
 
 void Engine::RunUpdates(bool late) {
     MergeUpdateList();
-    if (stepListStale_) {
-        stepListStale_ = false;
-        updateStep_.clear();
-        lateStep_.clear();
-        for (Component* c : updateList_) {
-            if (c->updates_) updateStep_.push_back(c);
-            if (c->lateUpdates_) lateStep_.push_back(c);
-        }
-    }
-    const std::vector<Component*>& list = late ? lateStep_ : updateStep_;
+    std::vector<Component*>& list = late ? lateStep_ : updateStep_;
+    bool dropped = false;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
@@ -451,12 +453,14 @@ void Engine::RunUpdates(bool late) {
         if (late) {
             if (!c->lateUpdates_) continue;
             Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
-            if (!c->lateUpdates_) stepListStale_ = true;
+            if (!c->lateUpdates_) dropped = true;
         } else if (c->updates_) {
             Guard(*c, "Update", [&] { c->Update(); });
-            if (!c->updates_) stepListStale_ = true;
+            if (!c->updates_) dropped = true;
         }
     }
+    // A component found to have no such step leaves that list for good.
+    if (dropped) std::erase_if(list, [&](const Component* c) { return late ? !c->lateUpdates_ : !c->updates_; });
 }
 
 void Engine::EndOfFrame() {

@@ -194,10 +194,9 @@ private:
 
     std::vector<Component*> updateList_;  // live components by (priority, order)
     // Those of updateList_ whose types have an Update, and those with a LateUpdate, as far as seen: most
-    // have neither, and few have a LateUpdate.
+    // have neither, and few have a LateUpdate. Kept in step with it as components come and go.
     std::vector<Component*> updateStep_;
     std::vector<Component*> lateStep_;
-    bool stepListStale_ = false;
     std::vector<Component*> pendingUpdate_;
     std::vector<Component*> startQueue_;
     // Kept from one scene-wide listing to the next so that each reuses the room of the last; a listing made

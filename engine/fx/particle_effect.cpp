@@ -42,17 +42,7 @@ void ParticleEffect::Simulate(float deltaTime, Random& random) {
 }
 
 void ParticleEffect::Age(float deltaTime) {
-    // One pass that keeps the survivors in order, as they are drawn.
-    const float fall = -kGravity * gravityModifier * deltaTime;
-    size_t kept = 0;
-    for (Particle& p : particles_) {
-        p.age += deltaTime;
-        if (p.age >= p.lifetime) continue;
-        p.velocity.y += fall;
-        p.position += p.velocity * deltaTime;
-        particles_[kept++] = p;
-    }
-    particles_.resize(kept);
+    particles_.Age(deltaTime, -kGravity * gravityModifier * deltaTime);
 }
 
 float ParticleEffect::SizeOf(const Particle& p) const {
@@ -97,6 +87,7 @@ void ParticleEffect::Spawn(int count, Random& random) {
     const glm::vec3 origin = t.position();
     const glm::quat rotation = t.rotation();
     const float cosSpread = std::cos(glm::radians(std::clamp(coneAngle, 0.f, 180.f)));
+    particles_.Reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         // Uniform over the spherical cap around +z.
         const float cosTheta = random.Range(cosSpread, 1.f);
@@ -104,10 +95,7 @@ void ParticleEffect::Spawn(int count, Random& random) {
         const float phi = random.Range(0.f, 6.2831853f);
         const glm::vec3 direction =
             rotation * glm::vec3(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-        particles_.push_back({.position = origin,
-                              .velocity = direction * startSpeed,
-                              .age = 0,
-                              .lifetime = startLifetime});
+        particles_.Add(origin, direction * startSpeed, startLifetime);
     }
 }
 

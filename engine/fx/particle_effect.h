@@ -1,23 +1,15 @@
 #pragma once
-#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
+#include "engine/fx/particle_store.h"
 
 namespace engine {
 
 class FxSystem;
-
-// Its size and colour follow from its age (ParticleEffect::SizeOf, ColorOf), worked out only when drawn.
-struct Particle {
-    glm::vec3 position;
-    glm::vec3 velocity;
-    float age;
-    float lifetime;
-};
 
 // `count` particles at once, `time` seconds into each cycle.
 struct ParticleBurst {
@@ -55,7 +47,7 @@ public:
     // From Play until Stop, or until a non-looping effect has emitted its cycle and its last particle died.
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    ParticleList particles() const { return ParticleList(particles_); }
     // A live particle's size and colour, from its age.
     float SizeOf(const Particle& p) const;
     Color ColorOf(const Particle& p) const;
@@ -90,7 +82,7 @@ private:
     void Emit(float deltaTime, Random& random);
     void Spawn(int count, Random& random);
 
-    std::vector<Particle> particles_;
+    ParticleStore particles_;
     bool playing_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0;

@@ -119,20 +119,23 @@ void Scheduler::Run(uint64_t frame, double time) {
     }
     const size_t callCount = calls_.size();
     for (size_t i = 0; i < callCount; ++i) {
-        if (calls_[i].cancelled) continue;
-        if (time + kTimeEpsilon < calls_[i].due) {
-            nextTime = std::min(nextTime, calls_[i].due);
+        // The deque keeps it in place while the call schedules more.
+        Call& c = calls_[i];
+        if (c.cancelled) continue;
+        if (time + kTimeEpsilon < c.due) {
+            nextTime = std::min(nextTime, c.due);
             continue;
         }
         ranAny = true;
-        Component& owner = *calls_[i].owner;
-        if (calls_[i].rate > 0)
-            calls_[i].due += calls_[i].rate;
-        else
-            calls_[i].cancelled = true;
-        dirty_ = true;
+        Component& owner = *c.owner;
+        if (c.rate > 0) {
+            c.due += c.rate;
+        } else {
+            c.cancelled = true;
+            dirty_ = true;
+        }
         try {
-            calls_[i].call();
+            c.call();
         } catch (...) {
             onError_(owner, "delayed call", std::current_exception());
         }

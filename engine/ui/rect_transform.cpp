@@ -42,7 +42,19 @@ void RectTransform::LayoutChanged() {
 
 void RectTransform::PlacementChanged() {
     // The layout's own moves, and moves of a Transform the layout does not place, change no layout.
-    if (ownPlace_ || (hasPlaced_ && glm::vec2(transform().localPosition()) == placed_)) return;
+    const glm::vec2 local(transform().localPosition());
+    if (ownPlace_ || (hasPlaced_ && local == placed_)) return;
+    // A move by code of a laid out element changes nothing but its anchored position, which is taken in now,
+    // just as the next layout pass would: a flying icon costs no layout. Where that pass would also snap
+    // the place to the anchored position's rounding, or has more to do, it is left to the pass.
+    if (hasPlaced_ && !fieldsChanged_) {
+        const glm::vec2 anchored = local - reference_;
+        if (reference_ + anchored == local) {
+            anchoredPosition_ = anchored;
+            placed_ = local;
+            return;
+        }
+    }
     LayoutChanged();
 }
 

@@ -17,14 +17,14 @@ class Canvas;
 // anchor reference point). Its size is the anchors' span plus `sizeDelta`.
 //
 // The layout pass writes the pivot's place into the object's Transform (local x, y). Code may move the
-// Transform instead (tweens, coin flights): the next layout pass then takes the new place into
-// `anchoredPosition`, so whichever was changed last wins. Before its first layout, an element whose
+// Transform instead (tweens, coin flights): the new place is taken into `anchoredPosition` (at once for an
+// element already laid out, else by the next layout pass), so whichever was changed last wins. Before its first layout, an element whose
 // Transform was placed off its parent's origin (a copy made at a point, a stick shown under a finger) keeps
 // that place; one left at the origin takes its authored `anchoredPosition`.
 //
 // The authored fields change only through the setters, which tell the element's canvas that its layout
-// is stale, as do a move of the Transform by code and the element being enabled or disabled: a canvas
-// nothing told is not laid out again.
+// is stale, as do a move of the Transform by code that the element cannot take in by itself and the element
+// being enabled or disabled: a canvas nothing told is not laid out again.
 class RectTransform : public Component, private PlacementWatcher {
 public:
     ~RectTransform() override;

@@ -22,6 +22,18 @@ bool DrawnBefore(const Canvas* a, const Canvas* b) {
     return a->creationOrder() < b->creationOrder();
 }
 
+// Insertion sort: stable and allocation-free for the handful of canvases a screen has.
+template <class T, class CanvasOf>
+void InsertionSort(std::vector<T>& list, CanvasOf canvasOf) {
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && DrawnBefore(canvasOf(list[j]), canvasOf(list[j - 1])); --j)
+            std::swap(list[j], list[j - 1]);
+}
+
+void SortByDrawOrder(std::vector<Canvas*>& canvases) {
+    InsertionSort(canvases, [](const Canvas* c) { return c; });
+}
+
 }  // namespace
 
 UiSystem& AddScreenInterface(Engine& engine) {
@@ -139,6 +151,9 @@ bool UiSystem::Refresh() {
     readVersion_ = engine_.hierarchyVersion();
     std::swap(trees_, previous_);
     trees_.clear();
+    // Read in draw order, the trees need no sorting afterwards; the pointers are cheap to move, and after the
+    // first time they are mostly in order already.
+    SortByDrawOrder(canvases_);
     for (Canvas* c : canvases_) {
         if (IsNested(*c)) continue;
         const auto kept =
@@ -155,10 +170,14 @@ bool UiSystem::Refresh() {
         tree.scaler = scaler;
         tree.readAt = readVersion_;
         const Tree* old = kept != previous_.end() && !kept->nodes.empty() ? &*kept : nullptr;
+        if (old) {
+            // A tree read again is mostly the same size: room for it at once spares the growing.
+            tree.nodes.reserve(old->nodes.size() + 1);
+            tree.graphics.reserve(old->graphics.size() + 1);
+        }
         ReadTree(tree, c->sceneObject(), -1, old, 0);
     }
     previous_.clear();
-    SortCanvases();
     return true;
 }
 
@@ -170,10 +189,7 @@ bool UiSystem::OrderCanvases() {
 }
 
 void UiSystem::SortCanvases() {
-    // Insertion sort: stable and allocation-free for the handful of canvases a screen has.
-    for (size_t i = 1; i < trees_.size(); ++i)
-        for (size_t j = i; j > 0 && DrawnBefore(trees_[j].canvas, trees_[j - 1].canvas); --j)
-            std::swap(trees_[j], trees_[j - 1]);
+    InsertionSort(trees_, [](const Tree& t) { return t.canvas; });
 }
 
 template <class Visit>

@@ -117,7 +117,7 @@ private:
 
     Engine& engine_;
     UiResources resources_;
-    std::vector<Canvas*> canvases_;  // enabled, in the order they were enabled
+    std::vector<Canvas*> canvases_;  // enabled; sorted in draw order when the trees are read
     std::vector<Button*> buttons_;
     std::vector<Tree> trees_;        // root canvases in draw order
     std::vector<Tree> previous_;     // the trees before a refresh, to keep those that did not change

@@ -69,63 +69,98 @@ void UiFlash::SetAlpha(float alpha) {
     if (engine::Graphic* graphic = _graphic.get()) graphic->color.a = std::clamp(alpha, 0.f, 1.f);
 }
 
+namespace {
+
+// The arrays never overlap; saying so lets the loop move several pieces at a time.
+void Tumble(float* __restrict x, float* __restrict y, float* __restrict vx, float* __restrict vy,
+            const float* __restrict spin, float* __restrict angle, size_t n, float dt, float fall, float drag) {
+    for (size_t i = 0; i < n; ++i) {
+        vy[i] -= fall;
+        vx[i] *= drag;
+        vy[i] *= drag;
+        x[i] += vx[i] * dt;
+        y[i] += vy[i] * dt;
+        angle[i] += spin[i] * dt;
+    }
+}
+
+}  // namespace
+
+UiConfetti::Piece UiConfetti::piece(size_t i) const {
+    const Look& look = looks_.at(i);
+    return {.across = look.across,
+            .offset = {motion_.x[i], motion_.y[i]},
+            .size = look.size,
+            .velocity = {motion_.vx[i], motion_.vy[i]},
+            .spin = motion_.spin[i],
+            .angle = motion_.angle[i],
+            .color = look.color};
+}
+
+void UiConfetti::Clear() {
+    looks_.clear();
+    for (std::vector<float>* field : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.spin, &motion_.angle})
+        field->clear();
+}
+
 void UiConfetti::OnEnable() {
-    pieces_.clear();
+    Clear();
     age_ = 0;
     if (!rectTransform() || _count <= 0 || _colors.empty()) return;
     engine::Random random(_seed);
-    pieces_.reserve(size_t(_count));
+    looks_.reserve(size_t(_count));
     for (int32_t i = 0; i < _count; ++i) {
-        Piece piece{};
-        piece.across = random.Value();
-        piece.offset = {0, -_size.y};
-        piece.size = _size * random.Range(0.7f, 1.2f);
-        piece.color = _colors[size_t(random.Range(0, int(_colors.size())))];
+        Look look{};
+        look.across = random.Value();
+        look.size = _size * random.Range(0.7f, 1.2f);
+        look.color = _colors[size_t(random.Range(0, int(_colors.size())))];
+        looks_.push_back(look);
+        motion_.x.push_back(0);
+        motion_.y.push_back(-_size.y);
         // Up and a little sideways, fast enough to reach the upper screen.
-        piece.velocity = {random.Range(-0.2f, 0.2f) * _speed, random.Range(0.7f, 1.1f) * _speed};
-        piece.spin = random.Range(-540.f, 540.f);
-        pieces_.push_back(piece);
+        motion_.vx.push_back(random.Range(-0.2f, 0.2f) * _speed);
+        motion_.vy.push_back(random.Range(0.7f, 1.1f) * _speed);
+        motion_.spin.push_back(random.Range(-540.f, 540.f));
+        motion_.angle.push_back(0);
     }
 }
 
 void UiConfetti::OnDisable() {
-    pieces_.clear();
+    Clear();
 }
 
 void UiConfetti::Update() {
-    if (pieces_.empty()) return;
+    if (looks_.empty()) return;
     const float dt = engine().time().deltaTime;
     age_ += dt;
     if (age_ >= _lifetime) {
-        pieces_.clear();
+        Clear();
         return;
     }
     const float drag = 1 - std::min(1.f, 0.6f * dt);  // air drag: paper drifts rather than drops
-    for (Piece& p : pieces_) {
-        p.velocity.y -= _gravity * dt;
-        p.velocity *= drag;
-        p.offset += p.velocity * dt;
-        p.angle += p.spin * dt;
-    }
+    Tumble(motion_.x.data(), motion_.y.data(), motion_.vx.data(), motion_.vy.data(), motion_.spin.data(),
+           motion_.angle.data(), looks_.size(), dt, _gravity * dt, drag);
 }
 
 void UiConfetti::BuildGeometry(engine::UiGeometry& geometry) {
     const engine::RectTransform* area = rectTransform();
-    if (!area || pieces_.empty()) return;
+    if (!area || looks_.empty()) return;
     const engine::Rect r = area->rect();
     const glm::vec4 tint = drawColor();
     constexpr std::array<glm::vec2, 4> kCorners{{{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}};
     constexpr std::array<glm::vec2, 4> kUvs{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
     std::array<glm::vec2, 4> corners;
-    for (const Piece& p : pieces_) {
-        const glm::vec2 centre = glm::vec2(r.min.x + p.across * r.size.x, r.min.y) + p.offset;
-        const float radians = glm::radians(p.angle);
+    for (size_t p = 0; p < looks_.size(); ++p) {
+        const Look& look = looks_[p];
+        const glm::vec2 centre =
+            glm::vec2(r.min.x + look.across * r.size.x, r.min.y) + glm::vec2(motion_.x[p], motion_.y[p]);
+        const float radians = glm::radians(motion_.angle[p]);
         const float c = std::cos(radians), s = std::sin(radians);
         for (size_t i = 0; i < 4; ++i) {
-            const glm::vec2 k = kCorners[i] * p.size;
+            const glm::vec2 k = kCorners[i] * look.size;
             corners[i] = centre + glm::vec2(c * k.x - s * k.y, s * k.x + c * k.y);
         }
-        geometry.AddPolygon(nullptr, corners, kUvs, p.color.rgba() * tint);
+        geometry.AddPolygon(nullptr, corners, kUvs, look.color.rgba() * tint);
     }
 }
 

@@ -91,7 +91,8 @@ public:
         float angle;  // degrees
         engine::Color color;
     };
-    const std::vector<Piece>& pieces() const { return pieces_; }
+    size_t pieceCount() const { return looks_.size(); }
+    Piece piece(size_t i) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -99,7 +100,20 @@ public:
     void BuildGeometry(engine::UiGeometry& geometry) override;
 
 private:
-    std::vector<Piece> pieces_;
+    // What a piece keeps from its burst on.
+    struct Look {
+        float across;
+        glm::vec2 size;
+        engine::Color color;
+    };
+    // What moves, one array per field, so a frame's step runs straight through them.
+    struct Motion {
+        std::vector<float> x, y, vx, vy, spin, angle;
+    };
+    void Clear();
+
+    std::vector<Look> looks_;
+    Motion motion_;
     float age_ = 0;
 };
 

@@ -100,6 +100,30 @@ TEST_F(Lifecycle, ComponentEnabledDuringUpdateStartsAndUpdatesFromTheNextFrame) 
               (Strings{"a.OnEnable", "a.Start", "a.Update", "b.OnEnable", "b.Start", "a.Update", "b.Update"}));
 }
 
+TEST_F(Lifecycle, UpdatesKeepPriorityThenCreationOrderAsComponentsComeAndGo) {
+    auto& scene = NewScene();
+    auto& a = AddRecorder(scene.CreateObject("A"), "a");
+    AddRecorder<test::LateRecorder>(scene.CreateObject("L"), "late");
+    auto& holder = scene.CreateObject("B");
+    AddRecorder(holder, "b");
+    Run();
+    Frame();
+    a.SetEnabled(false);
+    Frame();
+    Log().clear();
+    a.SetEnabled(true);                                 // back in its own place, not at the end
+    AddRecorder<test::EarlyRecorder>(holder, "early");  // made last, yet first by priority
+    AddRecorder(holder, "c");
+    Frame();
+    EXPECT_EQ(Only({"Update", "LateUpdate"}),
+              (Strings{"early.Update", "a.Update", "b.Update", "c.Update", "late.Update", "early.LateUpdate",
+                       "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "late.LateUpdate"}));
+    Log().clear();
+    holder.SetActive(false);
+    Frame();
+    EXPECT_EQ(Only({"Update"}), (Strings{"a.Update", "late.Update"}));
+}
+
 TEST_F(Lifecycle, DeactivatingAParentDisablesEachDescendantOnceAndReactivatingEnablesThem) {
     auto& scene = NewScene();
     auto& root = scene.CreateObject("Root");

@@ -64,6 +64,26 @@ TEST_F(DrawList, CanvasesGoBackToFrontAndChildrenOverParents) {
     EXPECT_EQ(list.vertices[8].color, glm::vec4(0, 0, 1, 1));
 }
 
+TEST_F(DrawList, CanvasesKeepTheirDrawOrderThroughTreeChangesAndNewSortOrders) {
+    auto& top = NewCanvas("Top", 3);
+    AddImage(top, "TopImage", {.size = {10, 10}}).GetComponent<engine::UiImage>()->color = {0, 0, 1, 1};
+    auto& bottom = NewCanvas("Bottom", 1);
+    AddImage(bottom, "BottomImage", {.size = {10, 10}}).GetComponent<engine::UiImage>()->color = {1, 0, 0, 1};
+    Start();
+    UiDrawList list;
+    auto firstColour = [&] {
+        ui.BuildDrawList(list);
+        return list.vertices.at(0).color;
+    };
+    EXPECT_EQ(firstColour(), glm::vec4(1, 0, 0, 1));
+    AddElement(top, "Extra", {});  // the trees are read again
+    EXPECT_EQ(firstColour(), glm::vec4(1, 0, 0, 1)) << "read again, the trees keep their order";
+    bottom.GetComponent<engine::Canvas>()->SetSortOrder(5);
+    EXPECT_EQ(firstColour(), glm::vec4(0, 0, 1, 1)) << "a new sort order sorts them again";
+    AddElement(bottom, "Extra", {});
+    EXPECT_EQ(firstColour(), glm::vec4(0, 0, 1, 1)) << "and a later read follows it";
+}
+
 TEST_F(DrawList, WorldCanvasComesFirstInItsOwnSpace) {
     auto& screen = NewCanvas("Screen");
     AddImage(screen, "Overlay", {});

@@ -211,7 +211,10 @@ TEST_F(Layout, ASettledCanvasIsLaidOutAgainOnlyOnceSomethingInItChanged) {
     EXPECT_FALSE(screen.layoutStale());
     EXPECT_FALSE(label.layoutStale());
 
-    panel.transform().SetLocalPosition({0, 50, 0});
+    panel.transform().SetLocalPosition({0, 50, 0});  // moved by code: taken in at once, nothing to lay out
+    EXPECT_FALSE(screen.layoutStale());
+    EXPECT_EQ(panel.GetComponent<RectTransform>()->anchoredPosition(), glm::vec2(0, 50));
+    panel.GetComponent<RectTransform>()->SetSizeDelta({300, 200});
     EXPECT_TRUE(screen.layoutStale());
     Frame();
     EXPECT_FALSE(screen.layoutStale());
@@ -287,6 +290,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {400, 870},
                                 {780, 1050}},
+                    LaterChange{"ChildTweenedThenParentResized",
+                                [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject& child) {
+                                    child.transform().SetLocalPosition({50, 0, 0});
+                                    panel.GetComponent<RectTransform>()->SetSizeDelta({600, 200});
+                                },
+                                {300, 870},
+                                {880, 1050}},
+                    LaterChange{"ChildTweenedWhileHiddenThenParentResized",
+                                [](engine::Engine& e, engine::SceneObject& panel, engine::SceneObject& child) {
+                                    child.SetActive(false);
+                                    child.transform().SetLocalPosition({50, 0, 0});
+                                    panel.GetComponent<RectTransform>()->SetSizeDelta({600, 200});
+                                    e.Step(1.f / 60);
+                                    child.SetActive(true);
+                                },
+                                {300, 870},
+                                {880, 1050}},
                     LaterChange{"ParentAndChildMovedInOneFrame",
                                 [](engine::Engine&, engine::SceneObject& panel, engine::SceneObject& child) {
                                     child.transform().SetLocalPosition({50, 0, 0});

@@ -39,28 +39,28 @@ TEST_F(Confetti, BurstsWhenTheScreenOpensFallsAndIsGoneAfterItsLifetime) {
     UiConfetti& confetti = Make(12);
     engine::SceneObject& screen = confetti.sceneObject();
     screen.SetActive(true);
-    ASSERT_EQ(confetti.pieces().size(), 12u);
+    ASSERT_EQ(confetti.pieceCount(), 12u);
     EXPECT_EQ(DrawnVertices(confetti), 12u * 4);
-    const UiConfetti::Piece start = confetti.pieces().front();
+    const UiConfetti::Piece start = confetti.piece(0);
     StepSeconds(0.3f);
-    const UiConfetti::Piece& moved = confetti.pieces().front();
+    const UiConfetti::Piece moved = confetti.piece(0);
     EXPECT_GT(moved.offset.y, start.offset.y + 100) << "thrown up";
     EXPECT_NE(moved.angle, start.angle) << "tumbling";
     StepSeconds(0.8f);
-    EXPECT_TRUE(confetti.pieces().empty());
+    EXPECT_EQ(confetti.pieceCount(), 0u);
     EXPECT_EQ(DrawnVertices(confetti), 0u) << "nothing is drawn after the lifetime";
 
     screen.SetActive(false);
     screen.SetActive(true);
-    EXPECT_EQ(confetti.pieces().size(), 12u) << "each opening bursts again";
+    EXPECT_EQ(confetti.pieceCount(), 12u) << "each opening bursts again";
     screen.SetActive(false);
-    EXPECT_TRUE(confetti.pieces().empty()) << "closing the screen clears it";
+    EXPECT_EQ(confetti.pieceCount(), 0u) << "closing the screen clears it";
 }
 
 TEST_F(Confetti, NoPiecesKeepTheScreenStill) {
     UiConfetti& confetti = Make(0);
     confetti.sceneObject().SetActive(true);
-    EXPECT_TRUE(confetti.pieces().empty());
+    EXPECT_EQ(confetti.pieceCount(), 0u);
     EXPECT_EQ(DrawnVertices(confetti), 0u);
 }
 
