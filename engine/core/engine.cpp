@@ -256,8 +256,7 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent, cons
         parent->children_.push_back(std::move(clone));
     else
         target->roots_.push_back(std::move(clone));
-    ref.AttachTo(target);
-    ref.RefreshActiveInHierarchy();
+    ref.JoinScene(target);
     HierarchyChanged(parent);
     // A fresh copy's world values are stale until first read, so they follow the new parent.
     if (pose) ref.transform().SetPositionAndRotation(pose->first, pose->second);

@@ -14,9 +14,8 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
     SceneObject& ref = *object;
     object->parent_ = nullptr;
     roots_.push_back(std::move(object));
-    ref.AttachTo(this);
+    ref.JoinScene(this);
     if (engine_) engine_->HierarchyChanged();
-    ref.RefreshActiveInHierarchy();
     if (running_ && engine_) engine_->CreateTree(ref);
     return ref;
 }

@@ -95,9 +95,8 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
     child->parent_ = this;
     children_.push_back(std::move(child));
-    ref.AttachTo(scene_);
+    ref.JoinScene(scene_);
     NoteHierarchyChange();
-    ref.RefreshActiveInHierarchy();
     ref.transform().Changed();  // world values now derive from us
     if (Running(scene_)) engine().CreateTree(ref);
     return ref;

@@ -164,7 +164,7 @@ private:
     void Reparent(SceneObject* newParent);
     void NoteHierarchyChange();
     void AttachTo(Scene* scene);
-    // AttachTo and RefreshActiveInHierarchy in one walk, for a scene that starts.
+    // AttachTo and RefreshActiveInHierarchy in one walk, for a tree that joins a scene or a parent.
     void JoinScene(Scene* scene);
     struct CopyTag {};
     SceneObject(const SceneObject& original, CopyTag);
