@@ -51,10 +51,44 @@ bool GroupByPriority(std::vector<Component*>& components) {
     return true;
 }
 
-// Batches mostly come in creation order already (a scene's components are met in it): those need no sort,
-// and those whose priorities alone are out of order need no comparison sort.
+// Merges the runs of `components` (each in creation order, `ends` their ends) two by two, through a scratch
+// list, until one remains: O(n log runs).
+void MergeRuns(std::vector<Component*>& components, std::vector<size_t>& ends) {
+    // It calls nothing that could sort again meanwhile, so one list serves every call.
+    static std::vector<Component*> scratch;
+    scratch.resize(components.size());
+    Component** from = components.data();
+    Component** to = scratch.data();
+    while (ends.size() > 1) {
+        size_t kept = 0, begin = 0;
+        for (size_t i = 0; i < ends.size(); i += 2) {
+            const size_t middle = ends[i];
+            const size_t end = i + 1 < ends.size() ? ends[i + 1] : middle;
+            std::merge(from + begin, from + middle, from + middle, from + end, to + begin, ComesFirst);
+            ends[kept++] = end;
+            begin = end;
+        }
+        ends.resize(kept);
+        std::swap(from, to);
+    }
+    if (from != components.data()) std::copy(from, from + components.size(), components.data());
+}
+
+// Batches mostly come in creation order already, or as a few runs in it (a scene's components, with the trees
+// an Awake or OnEnable made meanwhile): those need no comparison sort, nor do those whose priorities alone are
+// out of order.
 void SortByCreation(std::vector<Component*>& components) {
-    if (std::is_sorted(components.begin(), components.end(), ComesFirst)) return;
+    static std::vector<size_t> ends;
+    ends.clear();
+    for (size_t i = 1; i < components.size(); ++i)
+        if (ComesFirst(components[i], components[i - 1])) ends.push_back(i);
+    if (ends.empty()) return;
+    ends.push_back(components.size());
+    constexpr size_t kMaxRuns = 64;
+    if (ends.size() <= kMaxRuns) {
+        MergeRuns(components, ends);
+        return;
+    }
     const bool ordersAscend = std::is_sorted(components.begin(), components.end(), [](auto* a, auto* b) {
         return a->creationOrder() < b->creationOrder();
     });
@@ -424,8 +458,7 @@ void Engine::MergeUpdateList() {
     disabledSinceMerge_ = false;
     if (pendingUpdate_.empty()) return;
     std::erase_if(pendingUpdate_, unlist);
-    if (!std::is_sorted(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst))
-        std::sort(pendingUpdate_.begin(), pendingUpdate_.end(), ComesFirst);
+    SortByCreation(pendingUpdate_);
     // Each list takes the newcomers it wants, in order: the step lists stay what filtering the whole list gives.
     auto merge = [&](std::vector<Component*>& list, auto wanted) {
         const size_t middle = list.size();

@@ -64,6 +64,45 @@ TEST_F(Lifecycle, CreationKeepsItsOrderWhenABatchMixesManyPriorities) {
     EXPECT_EQ(Only({"Start"}), expected);
 }
 
+// Makes a copy of `original` in its Awake, so the copy's creation runs inside the batch of the scene start.
+class Spawner : public Recorder {
+public:
+    const engine::SceneObject* original = nullptr;
+    void Awake() override {
+        Recorder::Awake();
+        engine().Instantiate(*original).SetName(label + "'s copy");
+    }
+};
+
+TEST_F(Lifecycle, StartsAndUpdatesKeepCreationOrderWhenAwakeMakesObjectsMidBatch) {
+    // Each copy's components are enabled between their maker's Awake and OnEnable: the lists of newcomers
+    // come in several runs, each in creation order, which must come out as one.
+    engine::SceneObject original("Original");
+    AddRecorder<test::EarlyRecorder>(original, "made-early");
+    AddRecorder(original, "made");
+    AddRecorder<test::LateRecorder>(original, "made-late");
+    auto& scene = NewScene();
+    for (const char* name : {"s1", "s2", "s3"}) {
+        auto& spawner = AddRecorder<Spawner>(scene.CreateObject(name), name);
+        spawner.original = &original;
+    }
+    AddRecorder<test::LateRecorder>(scene.CreateObject("L"), "late");
+    AddRecorder<test::EarlyRecorder>(scene.CreateObject("E"), "early");
+    Run();
+    for (auto& o : engine.activeScene()->roots())
+        if (o->name().ends_with("'s copy"))
+            for (auto& c : o->components()) static_cast<Recorder&>(*c).label.insert(0, o->name().substr(0, 2) + "-");
+    Frame();
+    const Strings expected{"early", "s1-made-early", "s2-made-early", "s3-made-early", "s1",
+                           "s2",    "s3",            "s1-made",       "s2-made",       "s3-made",
+                           "late",  "s1-made-late",  "s2-made-late",  "s3-made-late"};
+    Strings starts = expected, updates = expected;
+    for (auto& e : starts) e += ".Start";
+    for (auto& e : updates) e += ".Update";
+    EXPECT_EQ(Only({"Start"}), starts);
+    EXPECT_EQ(Only({"Update"}), updates);
+}
+
 TEST_F(Lifecycle, StartComesBeforeTheFirstUpdateAndLateUpdateAfterAllUpdates) {
     auto& scene = NewScene();
     AddRecorder(scene.CreateObject("A"), "a");
