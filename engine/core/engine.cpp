@@ -1,7 +1,6 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -16,84 +15,55 @@ bool ComesFirst(const Component* a, const Component* b) {
                                                           : a->creationOrder() < b->creationOrder();
 }
 
-// Orders a batch whose creation orders already ascend by priority alone, keeping the order within each
-// priority: few priorities are in use, so one counting pass places every component. False, touching
-// nothing, when the batch holds too many priorities for that.
-bool GroupByPriority(std::vector<Component*>& components) {
-    constexpr size_t kMaxPriorities = 8;
-    std::array<int, kMaxPriorities> priorities;
-    std::array<size_t, kMaxPriorities> counts{};
-    size_t used = 0;
-    for (const Component* c : components) {
-        const int p = c->creationPriority();
-        size_t i = 0;
-        while (i < used && priorities[i] != p) ++i;
-        if (i == used) {
-            if (used == kMaxPriorities) return false;
-            priorities[used++] = p;
-        }
-        ++counts[i];
+// A component with its place in creation order, read once: sorting compares these, not the components.
+struct Placed {
+    int priority;
+    uint64_t order;
+    Component* component;
+    bool operator<(const Placed& other) const {
+        return priority != other.priority ? priority < other.priority : order < other.order;
     }
-    // Each priority's first place: after the count of every lower one.
-    std::array<size_t, kMaxPriorities> next{};
-    for (size_t i = 0; i < used; ++i)
-        for (size_t j = 0; j < used; ++j)
-            if (priorities[j] < priorities[i]) next[i] += counts[j];
-    // It calls nothing that could sort again meanwhile, so one list serves every call.
-    static std::vector<Component*> sorted;
-    sorted.resize(components.size());
-    for (Component* c : components) {
-        size_t i = 0;
-        while (priorities[i] != c->creationPriority()) ++i;
-        sorted[next[i]++] = c;
-    }
-    std::copy(sorted.begin(), sorted.end(), components.begin());
-    return true;
-}
+};
 
-// Merges the runs of `components` (each in creation order, `ends` their ends) two by two, through a scratch
-// list, until one remains: O(n log runs).
-void MergeRuns(std::vector<Component*>& components, std::vector<size_t>& ends) {
-    // It calls nothing that could sort again meanwhile, so one list serves every call.
-    static std::vector<Component*> scratch;
-    scratch.resize(components.size());
-    Component** from = components.data();
-    Component** to = scratch.data();
+// Merges the runs of `placed` (each in creation order, `ends` their ends) two by two, through `scratch`,
+// until one remains: O(n log runs). Leaves the result in `placed`.
+void MergeRuns(std::vector<Placed>& placed, std::vector<Placed>& scratch, std::vector<size_t>& ends) {
+    scratch.resize(placed.size());
     while (ends.size() > 1) {
         size_t kept = 0, begin = 0;
         for (size_t i = 0; i < ends.size(); i += 2) {
             const size_t middle = ends[i];
             const size_t end = i + 1 < ends.size() ? ends[i + 1] : middle;
-            std::merge(from + begin, from + middle, from + middle, from + end, to + begin, ComesFirst);
+            std::merge(placed.begin() + ptrdiff_t(begin), placed.begin() + ptrdiff_t(middle),
+                       placed.begin() + ptrdiff_t(middle), placed.begin() + ptrdiff_t(end),
+                       scratch.begin() + ptrdiff_t(begin));
             ends[kept++] = end;
             begin = end;
         }
         ends.resize(kept);
-        std::swap(from, to);
+        placed.swap(scratch);
     }
-    if (from != components.data()) std::copy(from, from + components.size(), components.data());
 }
 
-// Batches mostly come in creation order already, or as a few runs in it (a scene's components, with the trees
-// an Awake or OnEnable made meanwhile): those need no comparison sort, nor do those whose priorities alone are
-// out of order.
+// Batches mostly come in creation order already, or as a few runs in it (a scene's components, with the
+// trees an Awake or OnEnable made meanwhile): those are merged run by run; only a batch of many runs is sorted.
 void SortByCreation(std::vector<Component*>& components) {
+    if (std::is_sorted(components.begin(), components.end(), ComesFirst)) return;
+    // It calls nothing that could sort again meanwhile, so one set of lists serves every call.
+    static std::vector<Placed> placed, scratch;
     static std::vector<size_t> ends;
+    placed.clear();
+    for (Component* c : components) placed.push_back({c->creationPriority(), c->creationOrder(), c});
     ends.clear();
-    for (size_t i = 1; i < components.size(); ++i)
-        if (ComesFirst(components[i], components[i - 1])) ends.push_back(i);
-    if (ends.empty()) return;
-    ends.push_back(components.size());
+    for (size_t i = 1; i < placed.size(); ++i)
+        if (placed[i] < placed[i - 1]) ends.push_back(i);
+    ends.push_back(placed.size());
     constexpr size_t kMaxRuns = 64;
-    if (ends.size() <= kMaxRuns) {
-        MergeRuns(components, ends);
-        return;
-    }
-    const bool ordersAscend = std::is_sorted(components.begin(), components.end(), [](auto* a, auto* b) {
-        return a->creationOrder() < b->creationOrder();
-    });
-    if (!ordersAscend || !GroupByPriority(components))
-        std::stable_sort(components.begin(), components.end(), ComesFirst);
+    if (ends.size() <= kMaxRuns)
+        MergeRuns(placed, scratch, ends);
+    else
+        std::sort(placed.begin(), placed.end());
+    for (size_t i = 0; i < placed.size(); ++i) components[i] = placed[i].component;
 }
 
 template <class F>
@@ -242,13 +212,25 @@ void Engine::RetireComponents(const std::vector<Component*>& all) {
     scheduler_.DropOwners([](const Component& c) { return c.destroyPending(); });
     for (Component* c : all)
         if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    // Also what a destruction step added to an object that is going away.
+    // Also what a destruction step added to an object that is going away: that waits among the newcomers,
+    // as nothing merges them meanwhile.
     auto gone = [](Component* c) { return c->destroyPending_ || c->owner_->destroyed_; };
-    std::erase_if(updateList_, gone);
-    std::erase_if(updateStep_, gone);
-    std::erase_if(lateStep_, gone);
     std::erase_if(pendingUpdate_, gone);
     std::erase_if(startQueue_, gone);
+    // The update lists keep creation order: a few components (one destroyed in the middle of a level) are
+    // found where they stand, without reading every other component listed.
+    constexpr size_t kFew = 8;
+    for (auto* list : {&updateList_, &updateStep_, &lateStep_}) {
+        if (all.size() > kFew) {
+            std::erase_if(*list, gone);
+            continue;
+        }
+        for (Component* c : all) {
+            if (!c->listed_) continue;
+            const auto at = std::lower_bound(list->begin(), list->end(), c, ComesFirst);
+            if (at != list->end() && *at == c) list->erase(at);
+        }
+    }
 }
 
 void Engine::KeepAlive(SceneObject& object) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/math.h"
 
@@ -58,53 +57,11 @@ Json WriteObjectFields(const TypeInfo& type, Polymorphic& object, SaveContext& c
     return out;
 }
 
-const TypeInfo::CopyPlan* TypeInfo::copyPlan(Polymorphic& sample) const {
-    if (copyPlan_) return copyPlan_.get();
-    const std::vector<DeclaredField>& fields = allFields();
-    if (!allFieldsGathered_) return nullptr;
-    auto plan = std::make_unique<CopyPlan>();
-    const TypeInfo* owner = nullptr;
-    const char* self = nullptr;
-    for (const DeclaredField& f : fields) {
-        const size_t size = f.field->plainSize();
-        if (size == 0) {
-            plan->others.push_back(f);
-            continue;
-        }
-        if (f.owner != owner) {
-            owner = f.owner;
-            self = static_cast<const char*>(owner->upcast(&sample));
-            plan->plain.push_back({owner, {}});
-        }
-        const auto offset = uint32_t(static_cast<const char*>(f.field->PlaceIn(self)) - self);
-        auto& runs = plan->plain.back().runs;
-        if (!runs.empty() && runs.back().offset + runs.back().size == offset)
-            runs.back().size += uint32_t(size);
-        else
-            runs.push_back({offset, uint32_t(size)});
-    }
-    copyPlan_ = std::move(plan);
-    return copyPlan_.get();
-}
-
-namespace {
-
-// Runs are short (a few values side by side): copied inline, in words.
-void CopyBytes(char* destination, const char* source, size_t size) {
-    for (; size >= 8; size -= 8, destination += 8, source += 8) std::memcpy(destination, source, 8);
-    if (size >= 4) {
-        std::memcpy(destination, source, 4);
-        size -= 4, destination += 4, source += 4;
-    }
-    for (; size > 0; --size) *destination++ = *source++;
-}
-
-void CopyEach(const std::vector<TypeInfo::DeclaredField>& fields, Polymorphic& destination, Polymorphic& source,
-              CopyContext& ctx) {
+void CopyObjectFields(const TypeInfo& type, Polymorphic& destination, Polymorphic& source, CopyContext& ctx) {
     const TypeInfo* owner = nullptr;
     void* d = nullptr;
     void* s = nullptr;
-    for (const auto& [field, declaredBy] : fields) {
+    for (const auto& [field, declaredBy] : type.allFields()) {
         if (declaredBy != owner) {
             owner = declaredBy;
             d = owner->upcast(&destination);
@@ -112,19 +69,6 @@ void CopyEach(const std::vector<TypeInfo::DeclaredField>& fields, Polymorphic& d
         }
         field->Copy(d, s, ctx);
     }
-}
-
-}  // namespace
-
-void CopyObjectFields(const TypeInfo& type, Polymorphic& destination, Polymorphic& source, CopyContext& ctx) {
-    const TypeInfo::CopyPlan* plan = type.copyPlan(source);
-    if (!plan) return CopyEach(type.allFields(), destination, source, ctx);
-    for (const auto& group : plan->plain) {
-        auto* d = static_cast<char*>(group.owner->upcast(&destination));
-        const auto* s = static_cast<const char*>(group.owner->upcast(&source));
-        for (const auto& run : group.runs) CopyBytes(d + run.offset, s + run.offset, run.size);
-    }
-    CopyEach(plan->others, destination, source, ctx);
 }
 
 void Codec<glm::quat>::Read(glm::quat& q, const Json& j, LoadContext& ctx) {

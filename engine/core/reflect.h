@@ -67,10 +67,6 @@ public:
     virtual void Read(void* object, const Json& value, LoadContext& ctx) const = 0;
     virtual Json Write(const void* object, SaveContext& ctx) const = 0;
     virtual void Copy(void* destination, const void* source, CopyContext& ctx) const = 0;
-    // A plain value (a number, flag, enumeration, vector, rotation or colour) copies as its bytes: their
-    // count, or 0 for a field that needs its own copy. `PlaceIn` says where it lies in an object.
-    virtual size_t plainSize() const { return 0; }
-    virtual const void* PlaceIn(const void* object) const = 0;
 
 private:
     std::string name_;
@@ -78,8 +74,6 @@ private:
 
 template <class T, class = void>
 struct Codec;
-template <class T>
-struct ValueCopy;
 
 template <class T>
 class FieldList;
@@ -121,13 +115,6 @@ public:
     void Copy(void* destination, const void* source, CopyContext& ctx) const override {
         Codec<M>::Copy(static_cast<T*>(destination)->*member_, static_cast<const T*>(source)->*member_, ctx);
     }
-    size_t plainSize() const override {
-        if constexpr (std::is_base_of_v<ValueCopy<M>, Codec<M>> && std::is_trivially_copyable_v<M>)
-            return sizeof(M);
-        else
-            return 0;
-    }
-    const void* PlaceIn(const void* object) const override { return &(static_cast<const T*>(object)->*member_); }
 
 private:
     M T::*member_;

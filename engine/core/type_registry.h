@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,28 +45,10 @@ struct TypeInfo {
     };
     const std::vector<DeclaredField>& allFields() const;
 
-    // How to copy every field: the plain values as runs of bytes, by declaring type (adjacent ones as one
-    // run), then the fields that need their own copy. `sample` is an object of this type, to find where the
-    // values lie in one. Null while a base type that may bring fields has not registered.
-    struct CopyPlan {
-        struct Run {
-            uint32_t offset;  // from the declaring type's own address
-            uint32_t size;
-        };
-        struct Group {
-            const TypeInfo* owner;
-            std::vector<Run> runs;
-        };
-        std::vector<Group> plain;
-        std::vector<DeclaredField> others;
-    };
-    const CopyPlan* copyPlan(Polymorphic& sample) const;
-
 private:
     mutable const TypeInfo* base_ = nullptr;  // resolved on first use, once every type has registered
     mutable std::vector<DeclaredField> allFields_;  // gathered on first use, likewise
     mutable bool allFieldsGathered_ = false;
-    mutable std::unique_ptr<CopyPlan> copyPlan_;  // made on first use once the fields are gathered
 
 public:
     bool IsA(const TypeInfo& other) const;

@@ -256,6 +256,36 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(Only({"OnDisable", "OnDestroy"}), (Strings{"a.OnDisable", "a.OnDestroy"}));
 }
 
+TEST_F(Lifecycle, DestroyedComponentsLeaveTheUpdatesAndTheRestKeepTheirOrder) {
+    // A few at once are taken out where they stand, a larger tree in one pass over each list: either way
+    // every other component updates as before.
+    auto& scene = NewScene();
+    auto& a = scene.CreateObject("A");
+    Recorder& early = AddRecorder<test::EarlyRecorder>(a, "early");
+    AddRecorder(a, "a1");
+    Recorder& a2 = AddRecorder(a, "a2");
+    AddRecorder<test::LateRecorder>(a, "late");
+    Recorder& lateGone = AddRecorder<test::LateRecorder>(a, "lateGone");
+    auto& small = scene.CreateObject("Small");
+    AddRecorder(small, "small");
+    auto& big = scene.CreateObject("Big");
+    for (int i = 0; i < 12; ++i) AddRecorder<test::RankedRecorder<1>>(big.AddChild("Part"), "big" + std::to_string(i));
+    AddRecorder(scene.CreateObject("Z"), "z");
+    Run();
+    Frame();
+    engine.Destroy(early);
+    engine.Destroy(a2);
+    engine.Destroy(lateGone);
+    engine.Destroy(small);
+    Frame();
+    engine.Destroy(big);
+    Frame();
+    Log().clear();
+    Frame();
+    EXPECT_EQ(Only({"Update", "LateUpdate"}), (Strings{"a1.Update", "z.Update", "late.Update", "a1.LateUpdate",
+                                                         "z.LateUpdate", "late.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, ATreeChangeStampsTheChangedObjectAndItsAncestorsOnly) {
     auto& scene = NewScene();
     auto& root = scene.CreateObject("Root");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
 namespace {
@@ -62,85 +61,4 @@ TEST(Reflect, WrittenFieldsKeepDeclarationOrder) {
     EXPECT_EQ(engine::Codec<Tuning>::Write(t, save).dump(), R"({"speed":2.5,"count":7,"points":[[0.0,1.0,0.0]]})");
 }
 
-enum class Mood { Calm, Cross };
-constexpr auto EnumNames(Mood) { return std::array{std::pair{Mood::Calm, "Calm"}, std::pair{Mood::Cross, "Cross"}}; }
-
-// Fields of every kind, in a base and a derived type, with members the copy must leave alone between them.
-struct CopyBase : engine::Component {
-    int level = 0;
-    float weight = 0;
-    std::string title;
-    static void Reflect(engine::FieldList<CopyBase>& f) {
-        f.Add("level", &CopyBase::level).Add("title", &CopyBase::title).Add("weight", &CopyBase::weight);
-    }
-};
-
-struct CopyMix final : CopyBase {
-    bool on = false;
-    int unlisted = 0;  // not a field: a copy keeps it as made
-    float speed = 0;
-    Mood mood = Mood::Calm;
-    glm::vec3 offset{0};
-    glm::quat turn{1, 0, 0, 0};
-    engine::Color tint;
-    std::optional<float> limit;
-    std::vector<float> steps;
-    Tuning tuning;
-    engine::Ref<engine::Object> link;
-    short unlistedToo = 0;
-    double last = 0;
-    static void Reflect(engine::FieldList<CopyMix>& f) {
-        f.Add("on", &CopyMix::on).Add("speed", &CopyMix::speed).Add("mood", &CopyMix::mood);
-        f.Add("offset", &CopyMix::offset).Add("turn", &CopyMix::turn).Add("tint", &CopyMix::tint);
-        f.Add("limit", &CopyMix::limit).Add("steps", &CopyMix::steps).Add("tuning", &CopyMix::tuning);
-        f.Add("link", &CopyMix::link).Add("last", &CopyMix::last);
-    }
-};
-
-struct SwapContext final : engine::CopyContext {
-    engine::Object* from = nullptr;
-    engine::Object* to = nullptr;
-    engine::Object* Remap(engine::Object* original) override { return original == from ? to : original; }
-};
-
-struct RefsByType final : engine::SaveContext {
-    engine::Json ReferenceTo(const engine::Object& target) override { return target.slotIndex(); }
-};
-
-TEST(Reflect, CopiedFieldsMatchAFieldByFieldCopyAndLeaveOtherMembersAlone) {
-    const engine::TypeInfo& type = engine::TypeRegistry::Of<CopyMix>();
-    CopyMix source;
-    source.level = 7, source.weight = 2.5f, source.title = "a title long enough to need its own memory";
-    source.on = true, source.unlisted = 99, source.speed = -3, source.mood = Mood::Cross;
-    source.offset = {1, 2, 3}, source.turn = glm::quat(0, 1, 0, 0), source.tint = {0.5f, 0.25f, 0, 1};
-    source.limit = 4, source.steps = {1, 2}, source.tuning = {9, 8, {{1, 1, 1}}}, source.last = 1e-9;
-    source.unlistedToo = 5;
-    CopyMix target;
-    source.link = &source;
-    SwapContext ctx;
-    ctx.from = &source;
-    ctx.to = &target;
-
-    CopyMix copied, oneByOne;
-    copied.unlisted = oneByOne.unlisted = -1;
-    copied.unlistedToo = oneByOne.unlistedToo = -2;
-    engine::CopyObjectFields(type, copied, source, ctx);
-    for (const auto& [field, owner] : type.allFields())
-        field->Copy(owner->upcast(&oneByOne), owner->upcast(&source), ctx);
-
-    RefsByType save;
-    engine::Json copiedFields = engine::WriteObjectFields(type, copied, save);
-    EXPECT_EQ(copiedFields, engine::WriteObjectFields(type, oneByOne, save));
-    engine::Json sourceFields = engine::WriteObjectFields(type, source, save);
-    copiedFields.erase("link");
-    sourceFields.erase("link");
-    EXPECT_EQ(copiedFields, sourceFields) << "every field copied";
-    EXPECT_EQ(copied.link.get(), &target) << "the reference remapped";
-    EXPECT_EQ(copied.unlisted, -1);
-    EXPECT_EQ(copied.unlistedToo, -2);
-}
-
 }  // namespace
-
-KESTRUM_REGISTER(CopyBase, engine::Component, "Test.CopyBase")
-KESTRUM_REGISTER(CopyMix, CopyBase, "Test.CopyMix")
