@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -15,55 +16,84 @@ bool ComesFirst(const Component* a, const Component* b) {
                                                           : a->creationOrder() < b->creationOrder();
 }
 
-// A component with its place in creation order, read once: sorting compares these, not the components.
-struct Placed {
-    int priority;
-    uint64_t order;
-    Component* component;
-    bool operator<(const Placed& other) const {
-        return priority != other.priority ? priority < other.priority : order < other.order;
+// Orders a batch whose creation orders already ascend by priority alone, keeping the order within each
+// priority: few priorities are in use, so one counting pass places every component. False, touching
+// nothing, when the batch holds too many priorities for that.
+bool GroupByPriority(std::vector<Component*>& components) {
+    constexpr size_t kMaxPriorities = 8;
+    std::array<int, kMaxPriorities> priorities;
+    std::array<size_t, kMaxPriorities> counts{};
+    size_t used = 0;
+    for (const Component* c : components) {
+        const int p = c->creationPriority();
+        size_t i = 0;
+        while (i < used && priorities[i] != p) ++i;
+        if (i == used) {
+            if (used == kMaxPriorities) return false;
+            priorities[used++] = p;
+        }
+        ++counts[i];
     }
-};
+    // Each priority's first place: after the count of every lower one.
+    std::array<size_t, kMaxPriorities> next{};
+    for (size_t i = 0; i < used; ++i)
+        for (size_t j = 0; j < used; ++j)
+            if (priorities[j] < priorities[i]) next[i] += counts[j];
+    // It calls nothing that could sort again meanwhile, so one list serves every call.
+    static std::vector<Component*> sorted;
+    sorted.resize(components.size());
+    for (Component* c : components) {
+        size_t i = 0;
+        while (priorities[i] != c->creationPriority()) ++i;
+        sorted[next[i]++] = c;
+    }
+    std::copy(sorted.begin(), sorted.end(), components.begin());
+    return true;
+}
 
-// Merges the runs of `placed` (each in creation order, `ends` their ends) two by two, through `scratch`,
-// until one remains: O(n log runs). Leaves the result in `placed`.
-void MergeRuns(std::vector<Placed>& placed, std::vector<Placed>& scratch, std::vector<size_t>& ends) {
-    scratch.resize(placed.size());
+// Merges the runs of `components` (each in creation order, `ends` their ends) two by two, through a scratch
+// list, until one remains: O(n log runs).
+void MergeRuns(std::vector<Component*>& components, std::vector<size_t>& ends) {
+    // Like GroupByPriority, it calls nothing that could sort again meanwhile.
+    static std::vector<Component*> scratch;
+    scratch.resize(components.size());
+    Component** from = components.data();
+    Component** to = scratch.data();
     while (ends.size() > 1) {
         size_t kept = 0, begin = 0;
         for (size_t i = 0; i < ends.size(); i += 2) {
             const size_t middle = ends[i];
             const size_t end = i + 1 < ends.size() ? ends[i + 1] : middle;
-            std::merge(placed.begin() + ptrdiff_t(begin), placed.begin() + ptrdiff_t(middle),
-                       placed.begin() + ptrdiff_t(middle), placed.begin() + ptrdiff_t(end),
-                       scratch.begin() + ptrdiff_t(begin));
+            std::merge(from + begin, from + middle, from + middle, from + end, to + begin, ComesFirst);
             ends[kept++] = end;
             begin = end;
         }
         ends.resize(kept);
-        placed.swap(scratch);
+        std::swap(from, to);
     }
+    if (from != components.data()) std::copy(from, from + components.size(), components.data());
 }
 
-// Batches mostly come in creation order already, or as a few runs in it (a scene's components, with the
-// trees an Awake or OnEnable made meanwhile): those are merged run by run; only a batch of many runs is sorted.
+// Batches mostly come in creation order already (a scene's components are met in it): those need no sort,
+// those whose priorities alone are out of order need no comparison sort, and the lists of newcomers, which
+// come as a few runs in creation order (each tree an Awake or OnEnable made meanwhile starts one), are merged
+// run by run.
 void SortByCreation(std::vector<Component*>& components) {
     if (std::is_sorted(components.begin(), components.end(), ComesFirst)) return;
-    // It calls nothing that could sort again meanwhile, so one set of lists serves every call.
-    static std::vector<Placed> placed, scratch;
+    const bool ordersAscend = std::is_sorted(components.begin(), components.end(), [](auto* a, auto* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    if (ordersAscend && GroupByPriority(components)) return;
     static std::vector<size_t> ends;
-    placed.clear();
-    for (Component* c : components) placed.push_back({c->creationPriority(), c->creationOrder(), c});
     ends.clear();
-    for (size_t i = 1; i < placed.size(); ++i)
-        if (placed[i] < placed[i - 1]) ends.push_back(i);
-    ends.push_back(placed.size());
+    for (size_t i = 1; i < components.size(); ++i)
+        if (ComesFirst(components[i], components[i - 1])) ends.push_back(i);
+    ends.push_back(components.size());
     constexpr size_t kMaxRuns = 64;
     if (ends.size() <= kMaxRuns)
-        MergeRuns(placed, scratch, ends);
+        MergeRuns(components, ends);
     else
-        std::sort(placed.begin(), placed.end());
-    for (size_t i = 0; i < placed.size(); ++i) components[i] = placed[i].component;
+        std::stable_sort(components.begin(), components.end(), ComesFirst);
 }
 
 template <class F>
