@@ -20,11 +20,6 @@ Registry& Instance() {
 
 }  // namespace
 
-const TypeInfo* TypeInfo::base() const {
-    if (!base_ && baseType != type) base_ = TypeRegistry::Find(baseType);
-    return base_;
-}
-
 const std::vector<TypeInfo::DeclaredField>& TypeInfo::allFields() const {
     if (!allFieldsGathered_) {
         const TypeInfo* b = base();

@@ -75,4 +75,10 @@ public:
     }
 };
 
+// Inline: type lookups walk base chains in per-frame and per-load loops.
+inline const TypeInfo* TypeInfo::base() const {
+    if (!base_ && baseType != type) base_ = TypeRegistry::Find(baseType);
+    return base_;
+}
+
 }  // namespace engine
