@@ -15,6 +15,9 @@ void DynamicsWorld::UpdateBounds(btCollisionObject& object) {
     // counts it, so its bounds are never read.
     const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (proxy->m_collisionFilterGroup == 0 && proxy->m_collisionFilterMask == 0) return;
+    // A static collider's bounds are measured as it is placed (see Broadphase) and as code moves it; one
+    // awake is a trigger woken to test it against sleeping bodies, and its bounds are as they were.
+    if ((proxy->m_collisionFilterGroup & (kStatic | kStaticTrigger)) && !m_forceUpdateAllAabbs) return;
     if (m_forceUpdateAllAabbs || object.isActive()) updateSingleAabb(&object);
 }
 

@@ -138,6 +138,13 @@ private:
     btSphereBoxCollisionAlgorithm::CreateFunc closedForm_;
 };
 
+// Bullet's two bounds trees, where a static collider goes straight into the tree of objects at rest: Bullet
+// would insert it among the moving ones and move it over two steps later, inserting it twice.
+struct Broadphase final : btDbvtBroadphase {
+    btBroadphaseProxy* createProxy(const btVector3& low, const btVector3& high, int shapeType, void* object,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+};
+
 struct Dispatcher final : btCollisionDispatcher {
     explicit Dispatcher(btCollisionConfiguration& configuration);
 
@@ -150,7 +157,7 @@ struct BulletWorld {
     OwnerFilter filter;
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{configuration};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
