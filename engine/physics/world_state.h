@@ -114,12 +114,24 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     // body was awake and nothing could wake one (no pairs, contacts or constraints), so none moved.
     bool Step(btScalar seconds);
     void updateAabbs() override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
 
 private:
     bool AnySimulatedAwake() const;
     // One object's part of updateAabbs.
     void UpdateBounds(btCollisionObject& object);
     void SaveKinematicStatesAndBounds(btScalar seconds);
+    // Calls `visit` on each object a step may refresh, in the world's order.
+    template <class Visit>
+    void ForEachRefreshed(Visit visit);
+
+    // The objects other than static colliders (whose bounds a step leaves alone, see UpdateBounds), so a step
+    // walks these few rather than the whole level. Bullet fills a removed object's place with its last one:
+    // after a removal they are sorted again by their place in the world before the next walk.
+    std::vector<btCollisionObject*> refreshed_;
+    bool refreshedUnsorted_ = false;
 };
 
 // For a sphere and a box where either is a trigger, Bullet's closed-form test in place of its general one
