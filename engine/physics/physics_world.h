@@ -146,7 +146,8 @@ private:
     bool jointsStale_ = false;
     std::vector<ColliderState*> awake_;     // triggers of their own woken for the coming step
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
-    std::unordered_map<const Transform*, std::unique_ptr<FollowedTransform>> followers_;
+    // Its elements stay where they are as it grows: each is told of its transform's moves.
+    std::unordered_map<const Transform*, FollowedTransform> followers_;
     std::vector<FollowedTransform*> moves_;     // told of a move since the last step
     std::vector<FollowedTransform*> draining_;  // moves_ as a step takes them, reused every step
     std::vector<ColliderState*> movedStatics_;  // colliders of no body among them, by id

@@ -13,6 +13,7 @@ namespace engine {
 class Collider;
 class PhysicsBody;
 struct BodyState;
+struct FollowedTransform;
 
 // What the colliders' and joints' makers hand over, kept out of the public headers.
 struct CollisionShape {
@@ -33,6 +34,7 @@ enum class ObjectKind { Body = 1, Collider = 2 };
 struct ColliderState {
     Collider* collider;
     uint64_t id;
+    FollowedTransform* follower;  // of its transform
     bool placed = false;
     bool moved = false;  // its transform was told of a move since the last step
     BodyState* owner = nullptr;
@@ -48,6 +50,7 @@ struct ColliderState {
 struct BodyState {
     PhysicsBody* body;
     uint64_t id;
+    FollowedTransform* follower;  // of its transform
     int depth = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
