@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
@@ -152,7 +153,9 @@ private:
     std::vector<FollowedTransform*> draining_;  // moves_ as a step takes them, reused every step
     std::vector<ColliderState*> movedStatics_;  // colliders of no body among them, by id
     std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
-    std::vector<std::unique_ptr<ColliderState>> colliders_;  // by id
+    // By id. A scene taken down removes its colliders in that order, from the front: a deque closes the
+    // gap from the nearer end.
+    std::deque<std::unique_ptr<ColliderState>> colliders_;
     std::vector<Joint*> joints_;
     std::vector<JointLink> links_;  // joints in the simulation
     std::vector<Pair> touching_;    // by collider ids, lower first
