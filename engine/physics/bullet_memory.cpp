@@ -1,5 +1,5 @@
-// Bullet's memory. Every collider that enters the world costs Bullet a handful of small blocks (the object, its
-// shape, its broadphase proxy, two tree nodes), and a level's load and teardown take and give back a few
+// Bullet's memory. Every collider that enters the world costs Bullet a handful of small blocks (the object,
+// its shape, its broadphase proxy, two tree nodes), and a level's load and teardown take and give back a few
 // hundred of them. Freed small blocks are kept by size and handed out again rather than going back to the
 // general allocator each time: they are few, and the next level needs the same ones.
 #include <LinearMath/btAlignedAllocator.h>

@@ -39,9 +39,10 @@ void DynamicsWorld::ForEachRefreshed(Visit visit) {
         return;
     }
     if (refreshedUnsorted_) {
-        std::sort(refreshed_.begin(), refreshed_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
+        std::sort(refreshed_.begin(), refreshed_.end(),
+                  [](const btCollisionObject* a, const btCollisionObject* b) {
+                      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+                  });
         refreshedUnsorted_ = false;
     }
     for (btCollisionObject* object : refreshed_) visit(*object);

@@ -234,8 +234,9 @@ void PhysicsWorld::Remove(Collider& collider) {
     Unfollow(follower);
     collider.state_ = nullptr;
     // Ids only grow, so the list is in their order.
-    const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c->id,
-                                     [](const std::unique_ptr<ColliderState>& p, uint64_t id) { return p->id < id; });
+    const auto at =
+        std::lower_bound(colliders_.begin(), colliders_.end(), c->id,
+                         [](const std::unique_ptr<ColliderState>& p, uint64_t id) { return p->id < id; });
     colliders_.erase(at);
 }
 

@@ -149,10 +149,10 @@ private:
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
     // Its elements stay where they are as it grows: each is told of its transform's moves.
     std::unordered_map<const Transform*, FollowedTransform> followers_;
-    std::vector<FollowedTransform*> moves_;     // told of a move since the last step
-    std::vector<FollowedTransform*> draining_;  // moves_ as a step takes them, reused every step
-    std::vector<ColliderState*> movedStatics_;  // colliders of no body among them, by id
-    std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
+    std::vector<FollowedTransform*> moves_;           // told of a move since the last step
+    std::vector<FollowedTransform*> draining_;        // moves_ as a step takes them, reused every step
+    std::vector<ColliderState*> movedStatics_;        // colliders of no body among them, by id
+    std::vector<std::unique_ptr<BodyState>> bodies_;  // parents before children
     // By id. A scene taken down removes its colliders in that order, from the front: a deque closes the
     // gap from the nearer end.
     std::deque<std::unique_ptr<ColliderState>> colliders_;

@@ -79,7 +79,8 @@ TEST(Broadphase, AStaticColliderRestsAtOnceAndMeetsWhatBulletsOwnPathMeets) {
         const btVector3 underBall(0, 0.3f, 0), aside(10, 0, 0);
         for (const btVector3& at : {underBall, aside}) {
             const auto* proxy = static_cast<btDbvtProxy*>(ours.AddStatic(at, trigger).getBroadphaseHandle());
-            EXPECT_EQ(proxy->stage, int(btDbvtBroadphase::STAGECOUNT)) << "not in the tree of objects at rest";
+            EXPECT_EQ(proxy->stage, int(btDbvtBroadphase::STAGECOUNT))
+                << "not in the tree of objects at rest";
             bullets.AddStatic(at, trigger);
         }
         EXPECT_EQ(ours.broadphase.m_sets[0].m_leaves, 1);

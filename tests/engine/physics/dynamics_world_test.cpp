@@ -111,7 +111,7 @@ TEST(DynamicsWorld, StepsWithEverySimulatedBodyAsleepEndAsBulletsOwn) {
     }
 }
 
-// Objects of each kind by name, in one world of ours and one of Bullet's own, with the physics world's groups.
+// Objects by name, in a world of ours and one of Bullet's own, with the physics world's groups.
 template <class World>
 struct Level {
     btDefaultCollisionConfiguration configuration;
@@ -136,7 +136,8 @@ struct Level {
         return o;
     }
     btRigidBody& Mover(int name, const btVector3& at) {
-        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape));
+        auto body =
+            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape));
         btRigidBody& b = *body;
         objects.push_back(std::move(body));
         Place(b, name, at);
@@ -155,8 +156,9 @@ struct Level {
         std::vector<std::pair<int, int>> pairs;
         btBroadphasePairArray& all = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < all.size(); ++i)
-            pairs.emplace_back(static_cast<btCollisionObject*>(all[i].m_pProxy0->m_clientObject)->getUserIndex(),
-                               static_cast<btCollisionObject*>(all[i].m_pProxy1->m_clientObject)->getUserIndex());
+            pairs.emplace_back(
+                static_cast<btCollisionObject*>(all[i].m_pProxy0->m_clientObject)->getUserIndex(),
+                static_cast<btCollisionObject*>(all[i].m_pProxy1->m_clientObject)->getUserIndex());
         return pairs;
     }
 };
