@@ -52,7 +52,7 @@ void NavSystem::Build(Scene& scene) {
     SceneNav nav = Read(scene);
     geometry_ = std::move(nav.geometry);
     sceneSettings_ = nav.settings;
-    mesh_.reset();
+    if (mesh_) baked_[bakeIndex_].spare = std::move(mesh_);
     meshMade_ = false;
     if (nav.anyAgent) MakeMesh();
     ++generation_;
@@ -98,7 +98,7 @@ size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings
     auto found = std::find_if(baked_.begin(), baked_.end(), same);
     if (found != baked_.end()) return static_cast<size_t>(found - baked_.begin());
     ++bakes_;
-    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}});
+    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}, {}});
     return baked_.size() - 1;
 }
 
@@ -111,8 +111,13 @@ void NavSystem::MakeMesh() {
     meshMade_ = true;
     if (geometry_.triangles.empty()) return;
     bakeIndex_ = FindOrBake(geometry_, sceneSettings_);
-    const Baked& found = baked_[bakeIndex_];
-    mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
+    Baked& found = baked_[bakeIndex_];
+    if (found.spare) {
+        mesh_ = std::move(found.spare);
+        mesh_->Rewind(*found.bake);
+    } else {
+        mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
+    }
     changes_.clear();
     recording_ = true;
     obstaclesChanged_ = true;  // every obstacle is carved into the new mesh

@@ -17,7 +17,7 @@ class NavAgent;
 // and build settings, so a scene built again from the same surfaces reuses them and Recast runs once; with
 // each bake go the tiles its meshes had after each update of their obstacles, keyed by every obstacle
 // change since the mesh was made, so a replayed level whose obstacles come and go as before gets its
-// carved tiles back without rebuilding one.
+// carved tiles back without rebuilding one. A scene's mesh outlives it, to serve the next scene of its bake.
 class NavSystem : public System {
 public:
     explicit NavSystem(NavBuildSettings settings = {}) : settings_(settings) {}
@@ -89,6 +89,8 @@ private:
         std::unique_ptr<NavTileResults> tiles;  // tiles its meshes rebuilt
         // Carvings of meshes of this bake (some kilobytes each), the least recently used first.
         std::vector<Carved> carvings;
+        // The mesh of the last scene of this bake, to be rewound for the next one rather than made again.
+        std::unique_ptr<NavMesh> spare;
     };
     // Room for a loop of ten levels with a few obstacle updates each (its start, items opening up).
     static constexpr size_t kCarvingsKept = 128;
