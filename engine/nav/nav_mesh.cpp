@@ -212,6 +212,18 @@ struct NavMesh::Parts {
         NavObstacleFootprint footprint;
     };
     std::vector<Deferred> deferred;
+    // The tiles a rewind left the mesh to hold, put in only once the mesh rebuilds or is snapshot: the
+    // replay that mostly follows a rewind puts its own tiles in place of those that differ instead. Until
+    // then an uncarved mesh of the same bake answers the queries.
+    const std::vector<NavCarving::Tile>* unsettled = nullptr;
+    const NavMesh* standIn = nullptr;
+
+    // Makes the tiles `tiles` (ordered by place): those of the same ref and content stay.
+    void PutTiles(const std::vector<NavCarving::Tile>& tiles);
+    void Settle() {
+        standIn = nullptr;
+        if (const std::vector<NavCarving::Tile>* tiles = std::exchange(unsettled, nullptr)) PutTiles(*tiles);
+    }
 
     ~Parts() {
         dtFreeNavMeshQuery(query);
@@ -461,7 +473,7 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake, NavTileResults* re
         }
     }
     if (!bake.tiles.empty()) {
-        mesh->PutTiles(bake.tiles);
+        parts.PutTiles(bake.tiles);
         parts.compressor.results = results;
         parts.compressor.cache = parts.tileCache;
         parts.compressor.mesh = parts.navMesh;
@@ -473,7 +485,7 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake, NavTileResults* re
     return mesh;
 }
 
-void NavMesh::Rewind(const NavBake& bake) {
+void NavMesh::Rewind(const NavBake& bake, const NavMesh& pristine) {
     Parts& parts = *parts_;
     replaying_ = false;
     parts.deferred.clear();
@@ -485,7 +497,8 @@ void NavMesh::Rewind(const NavBake& bake) {
         parts.compressor.keepTiles = false;
     }
     lastId_ = 0;
-    PutTiles(bake.tiles);
+    parts.unsettled = &bake.tiles;
+    parts.standIn = &pristine;
 }
 
 NavObstacleId NavMesh::Add(const NavObstacleFootprint& f) {
@@ -589,6 +602,7 @@ bool NavMesh::Update() {
 void NavMesh::Flush() {
     queuedRequests_ = 0;
     const bool keeping = parts_->compressor.keepTiles;
+    if (!keeping) parts_->Settle();  // tiles are rebuilt from the ones in place
     bool upToDate = false;
     StoreAsIs& store = parts_->compressor;
     while (!upToDate)
@@ -615,9 +629,8 @@ void NavMesh::NoteRebuiltTiles() {
     }
 }
 
-void NavMesh::PutTiles(const std::vector<NavCarving::Tile>& tiles) {
-    dtNavMesh& mesh = *parts_->navMesh;
-    std::vector<PlacedTile>& placed = parts_->placed;
+void NavMesh::Parts::PutTiles(const std::vector<NavCarving::Tile>& tiles) {
+    dtNavMesh& mesh = *navMesh;
     size_t next = 0;
     for (size_t t = 0; t < placed.size(); ++t) {
         PlacedTile& now = placed[t];
@@ -632,10 +645,11 @@ void NavMesh::PutTiles(const std::vector<NavCarving::Tile>& tiles) {
         if (at.ref == tile.ref) continue;  // it stayed
         if (PutTile(mesh, tile)) at = {dtTileRef(tile.ref), tile.content};
     }
-    parts_->islandsStale = true;
+    islandsStale = true;
 }
 
 std::shared_ptr<const NavCarving> NavMesh::Snapshot() const {
+    parts_->Settle();
     auto carving = std::make_shared<NavCarving>();
     carving->tiles = TilesOf(*parts_->navMesh, parts_->placed);
     return carving;
@@ -648,15 +662,19 @@ void NavMesh::BeginReplay() {
 
 bool NavMesh::EndReplay(const NavCarving& after) {
     replaying_ = false;
-    PutTiles(after.tiles);
+    parts_->unsettled = nullptr;
+    parts_->standIn = nullptr;
+    parts_->PutTiles(after.tiles);
     return replayed_ > 0;
 }
 
 bool NavMesh::IsValid(NavPolygonId polygon) const {
+    if (const NavMesh* in = parts_->standIn) return in->IsValid(polygon);
     return polygon && parts_->navMesh->isValidPolyRef(dtPolyRef(polygon));
 }
 
 bool NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, NavPoint& out) const {
+    if (const NavMesh* in = parts_->standIn) return in->FindNearest(position, halfExtents, out);
     dtPolyRef polygon = 0;
     glm::vec3 nearest;
     if (dtStatusFailed(
@@ -668,6 +686,7 @@ bool NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtent
 }
 
 NavPoint NavMesh::MoveAlong(const NavPoint& from, const glm::vec3& target) const {
+    if (const NavMesh* in = parts_->standIn) return in->MoveAlong(from, target);
     dtPolyRef visited[16];
     int visitedCount = 0;
     NavPoint to = from;
@@ -732,6 +751,7 @@ void NavMesh::MarkIslands() const {
 }
 
 bool NavMesh::Reaches(const NavPoint& from, const NavPoint& target) const {
+    if (const NavMesh* in = parts_->standIn) return in->Reaches(from, target);
     if (parts_->islandsStale) MarkIslands();
     const auto& islands = parts_->islands;
     const auto a = islands.find(dtPolyRef(from.polygon));
@@ -740,6 +760,7 @@ bool NavMesh::Reaches(const NavPoint& from, const NavPoint& target) const {
 }
 
 bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const {
+    if (const NavMesh* in = parts_->standIn) return in->FindPath(from, target, corners);
     dtPolyRef path[kMaxPathPolygons];
     int pathCount = 0;
     if (dtStatusFailed(parts_->query->findPath(from.polygon, target.polygon, &from.position.x, &target.position.x,
@@ -763,6 +784,7 @@ bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector
 std::vector<DebugLine> NavMesh::DebugLines() const {
     constexpr Color kBoundary{0.1f, 0.9f, 0.3f, 1};
     constexpr Color kInner{0.1f, 0.5f, 0.9f, 0.5f};
+    if (const NavMesh* in = parts_->standIn) return in->DebugLines();
     std::vector<DebugLine> lines;
     const dtNavMesh& mesh = *parts_->navMesh;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {

@@ -102,8 +102,10 @@ public:
     ~NavMesh();
 
     // Brings a mesh made of `bake` back to the state Create gives, so that it can serve another scene of the
-    // bake: its obstacles leave, and the tiles that differ from the bake's are put back.
-    void Rewind(const NavBake& bake);
+    // bake: its obstacles leave, and the tiles that differ from the bake's are put back when it next rebuilds
+    // (a replay puts its own instead). Till then `pristine`, made of the bake and never carved, answers its
+    // queries; both it and the bake outlive the rewound state.
+    void Rewind(const NavBake& bake, const NavMesh& pristine);
 
     // Obstacles carve at the next Update, widened by the agents' radius as the walkable area is; an id of 0
     // means the cache is full (logged). Ids count the Add calls since the mesh was made or rewound.
@@ -153,8 +155,6 @@ private:
     void Uncarve(NavObstacleId obstacle);
     // Gives the tiles whose refs a tile cache update changed a new content.
     void NoteRebuiltTiles();
-    // Makes the tiles `tiles` (ordered by place): those of the same ref and content stay.
-    void PutTiles(const std::vector<NavCarving::Tile>& tiles);
     void MarkIslands() const;
 
     std::unique_ptr<Parts> parts_;

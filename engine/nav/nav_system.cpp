@@ -98,7 +98,7 @@ size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings
     auto found = std::find_if(baked_.begin(), baked_.end(), same);
     if (found != baked_.end()) return static_cast<size_t>(found - baked_.begin());
     ++bakes_;
-    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}, {}});
+    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}, {}, {}});
     return baked_.size() - 1;
 }
 
@@ -112,9 +112,10 @@ void NavSystem::MakeMesh() {
     if (geometry_.triangles.empty()) return;
     bakeIndex_ = FindOrBake(geometry_, sceneSettings_);
     Baked& found = baked_[bakeIndex_];
-    if (found.spare) {
+    if (found.spare && !found.pristine) found.pristine = NavMesh::Create(*found.bake);
+    if (found.spare && found.pristine) {
         mesh_ = std::move(found.spare);
-        mesh_->Rewind(*found.bake);
+        mesh_->Rewind(*found.bake, *found.pristine);
     } else {
         mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
     }

@@ -89,8 +89,10 @@ private:
         std::unique_ptr<NavTileResults> tiles;  // tiles its meshes rebuilt
         // Carvings of meshes of this bake (some kilobytes each), the least recently used first.
         std::vector<Carved> carvings;
-        // The mesh of the last scene of this bake, to be rewound for the next one rather than made again.
+        // The mesh of the last scene of this bake, to be rewound for the next one rather than made again, and
+        // an uncarved one that stands in for it until it is.
         std::unique_ptr<NavMesh> spare;
+        std::unique_ptr<NavMesh> pristine;
     };
     // Room for a loop of ten levels with a few obstacle updates each (its start, items opening up).
     static constexpr size_t kCarvingsKept = 128;
