@@ -10,6 +10,7 @@
 namespace engine {
 
 class NavAgent;
+struct TypeInfo;
 
 // Gives each scene the navigation mesh of its NavSurface boxes, carves the enabled obstacles at the start
 // of every frame and walks the agents' paths. A scene gets a mesh only once something in it navigates: an
@@ -113,6 +114,10 @@ private:
         std::vector<const NavObstacle*> off;        // disabled ones on active objects
     };
     SceneNav Read(const Scene& scene) const;
+    // What navigation makes of components of a type (or of a type derived from it).
+    enum class NavKind : uint8_t { Unknown, None, Surface, Agent, Obstacle };
+    NavKind KindOf(const TypeInfo& type) const;
+    mutable std::vector<NavKind> kinds_;  // by type index, filled as types are met (bases never change)
     // The entry of baked_ for these surfaces and settings, baking them on a miss.
     size_t FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings);
     static void Keep(Baked& baked, std::vector<ObstacleChange> changes, std::shared_ptr<const NavCarving> tiles);
