@@ -2,6 +2,7 @@
 // for it alone would be, whatever the scenes before it carved.
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "nav_fixture.h"
@@ -12,11 +13,14 @@ constexpr float kHalfFloor = 5;
 constexpr float kDt = 1.f / 60;
 
 // A scene of the fixture's floor: an agent, walls from the south edge up to z = 2 at the given x when it
-// starts, and more a frame later.
+// starts, and more a frame later. A scene to prepare is prepared (as start-up prepares each level) before
+// the first scene is played.
 struct Plan {
     std::vector<float> walls;
     std::vector<float> late;
     glm::vec3 agentAt{-3, 0, -3};
+    std::string name = "Nav";
+    bool prepare = false;
 };
 
 // What a scene's navigation looks like: the mesh's edges (in a fixed order), where the agent was put when it
@@ -34,8 +38,8 @@ void AddWall(engine::Scene& scene, float x) {
     object.AddComponent<engine::NavObstacle>().SetSize({0.5f, 2, 7});
 }
 
-Seen Play(engine::Engine& engine, const Plan& plan) {
-    auto scene = std::make_unique<engine::Scene>("Nav");
+std::unique_ptr<engine::Scene> Build(const Plan& plan) {
+    auto scene = std::make_unique<engine::Scene>(plan.name);
     auto& floor = scene->CreateObject("Floor").AddComponent<engine::NavSurface>();
     floor.center = {0, -0.5f, 0};
     floor.size = {2 * kHalfFloor, 1, 2 * kHalfFloor};
@@ -43,9 +47,15 @@ Seen Play(engine::Engine& engine, const Plan& plan) {
     agentObject.transform().SetPosition(plan.agentAt);
     agentObject.AddComponent<engine::NavAgent>().radius = 0.4f;
     for (const float x : plan.walls) AddWall(*scene, x);
+    return scene;
+}
+
+Seen Play(engine::Engine& engine, const Plan& plan) {
+    std::unique_ptr<engine::Scene> scene = Build(plan);
+    const engine::Transform& agent = scene->Find("Agent")->transform();
     engine.StartScene(std::move(scene));
     Seen seen;
-    seen.agentAt = agentObject.transform().position();  // put on the mesh as it came on, before any carving
+    seen.agentAt = agent.position();  // put on the mesh as it came on, before any carving
     engine.Step(kDt);
     for (const float x : plan.late) AddWall(*engine.activeScene(), x);
     engine.Step(kDt);
@@ -82,10 +92,19 @@ TEST(NavReuse, EachSceneFindsTheMeshAsIfMadeForItAlone) {
         {"a replay over another scene's carving of the same tiles", {{{1}, {}}, {{-2}, {}}, {{1}, {}}}},
         {"an agent coming on stands on the uncarved mesh", {{{1}, {}}, {{}, {}, {1, 0, -1}}}},
         {"a scene without obstacles between carved ones", {{{1, 3}, {}}, {{}, {}}, {{3}, {1}}}},
+        {"scenes of other names, prepared or not",
+         {{{1}, {}, {-3, 0, -3}, "One", true},
+          {{-2, 3}, {}, {1, 0, -1}, "Two", true},
+          {{1}, {-2}, {-3, 0, -3}, "One"},
+          {{3}, {}, {-3, 0, -3}, "Three"},
+          {{-2, 3}, {1}, {-3, 0, -3}, "Two"},
+          {{1}, {}, {-3, 0, -3}, "One"}}},
     };
     for (const Case& c : cases) {
         engine::Engine shared;
         auto& nav = shared.Add(std::make_unique<engine::NavSystem>());
+        for (const Plan& plan : c.scenes)
+            if (plan.prepare) nav.Prepare(*Build(plan));
         for (size_t i = 0; i < c.scenes.size(); ++i) {
             const Seen reused = Play(shared, c.scenes[i]);
             const Seen alone = PlayAlone(c.scenes[i]);
