@@ -490,7 +490,7 @@ void NavMesh::Rewind(const NavBake& bake, const NavMesh& pristine) {
     replaying_ = false;
     parts.deferred.clear();
     if (!parts.live.empty() || queuedRequests_ > 0) {
-        // The tile cache lets its obstacles go; the tiles are put back below.
+        // The tile cache lets its obstacles go without a rebuild: the bake's tiles come back later.
         parts.compressor.keepTiles = true;
         while (!parts.live.empty()) Uncarve(parts.live.back().id);
         Flush();

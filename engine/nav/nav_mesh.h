@@ -104,7 +104,7 @@ public:
     // Brings a mesh made of `bake` back to the state Create gives, so that it can serve another scene of the
     // bake: its obstacles leave, and the tiles that differ from the bake's are put back when it next rebuilds
     // (a replay puts its own instead). Till then `pristine`, made of the bake and never carved, answers its
-    // queries; both it and the bake outlive the rewound state.
+    // queries; both must outlive this mesh.
     void Rewind(const NavBake& bake, const NavMesh& pristine);
 
     // Obstacles carve at the next Update, widened by the agents' radius as the walkable area is; an id of 0
@@ -141,7 +141,7 @@ public:
 private:
     struct Parts;
     NavMesh();
-    // Requests the obstacle of the tile cache; its ref there (0: the cache is full, logged).
+    // Asks the tile cache for the obstacle; its ref there (0: the cache is full, logged).
     NavObstacleId Carve(const NavObstacleFootprint& obstacle);
     NavObstacleId AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians);
     NavObstacleId AddCylinder(const glm::vec3& bottomCenter, float radius, float height);

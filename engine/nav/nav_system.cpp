@@ -118,7 +118,13 @@ size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings
     auto found = std::find_if(baked_.begin(), baked_.end(), same);
     if (found != baked_.end()) return static_cast<size_t>(found - baked_.begin());
     ++bakes_;
-    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}, {}, {}});
+    baked_.push_back({.geometry = geometry,
+                      .settings = settings,
+                      .bake = NavMesh::Bake(geometry, settings),
+                      .tiles = std::make_unique<NavTileResults>(),
+                      .carvings = {},
+                      .spares = {},
+                      .pristine = {}});
     return baked_.size() - 1;
 }
 
