@@ -64,8 +64,7 @@ void NavSystem::Build(Scene& scene) {
     SceneNav nav = Read(scene);
     geometry_ = std::move(nav.geometry);
     sceneSettings_ = nav.settings;
-    if (mesh_) Park(baked_[bakeIndex_], std::move(sceneName_), std::move(mesh_));
-    sceneName_ = scene.name();
+    if (mesh_) baked_[bakeIndex_].spare = std::move(mesh_);
     meshMade_ = false;
     if (nav.anyAgent) MakeMesh();
     ++generation_;
@@ -83,7 +82,7 @@ void NavSystem::Prepare(const Scene& scene) {
     if (!nav.anyAgent || nav.geometry.triangles.empty()) return;
     Baked& baked = baked_[FindOrBake(nav.geometry, nav.settings)];
     if (!baked.bake || (nav.obstacles.empty() && nav.off.empty())) return;
-    std::unique_ptr<NavMesh> mesh = NavMesh::Create(*baked.bake, baked.tiles.get());
+    const std::unique_ptr<NavMesh> mesh = NavMesh::Create(*baked.bake, baked.tiles.get());
     if (!mesh) return;
     // The first update of a start: each obstacle put in, in the order the scene enables them.
     std::vector<ObstacleChange> changes;
@@ -104,13 +103,6 @@ void NavSystem::Prepare(const Scene& scene) {
         mesh->Remove(id);
         mesh->Update();
     }
-    // The scene's start finds the mesh, mostly carved as it needs it, instead of making one.
-    Park(baked, scene.name(), std::move(mesh));
-}
-
-void NavSystem::Park(Baked& baked, std::string scene, std::unique_ptr<NavMesh> mesh) {
-    if (baked.spares.size() >= kSparesKept) baked.spares.erase(baked.spares.begin());
-    baked.spares.push_back({std::move(scene), std::move(mesh)});
 }
 
 size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings) {
@@ -123,7 +115,7 @@ size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings
                       .bake = NavMesh::Bake(geometry, settings),
                       .tiles = std::make_unique<NavTileResults>(),
                       .carvings = {},
-                      .spares = {},
+                      .spare = {},
                       .pristine = {}});
     return baked_.size() - 1;
 }
@@ -138,13 +130,9 @@ void NavSystem::MakeMesh() {
     if (geometry_.triangles.empty()) return;
     bakeIndex_ = FindOrBake(geometry_, sceneSettings_);
     Baked& found = baked_[bakeIndex_];
-    if (!found.spares.empty() && !found.pristine) found.pristine = NavMesh::Create(*found.bake);
-    if (!found.spares.empty() && found.pristine) {
-        auto spare = std::find_if(found.spares.rbegin(), found.spares.rend(),
-                                  [&](const Spare& s) { return s.scene == sceneName_; });
-        if (spare == found.spares.rend()) spare = found.spares.rbegin();
-        mesh_ = std::move(spare->mesh);
-        found.spares.erase(std::next(spare).base());
+    if (found.spare && !found.pristine) found.pristine = NavMesh::Create(*found.bake);
+    if (found.spare && found.pristine) {
+        mesh_ = std::move(found.spare);
         mesh_->Rewind(*found.bake, *found.pristine);
     } else {
         mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;

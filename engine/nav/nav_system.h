@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -36,8 +35,7 @@ public:
     // obstacles it was authored with into the kept carvings, so that its first start finds both. A start
     // whose first obstacles differ from the authored ones (moved, or switched on or off while starting)
     // misses that carving and carves as it would have. Each obstacle authored off is carved on its own with
-    // them too, into the kept tiles, for when it comes on (an item's while the item is closed). The mesh that
-    // carved them is kept for the scene's start.
+    // them too, into the kept tiles, for when it comes on (an item's while the item is closed).
     void Prepare(const Scene& scene);
     // Carves added or moved obstacles and frees the mesh under removed ones.
     void UpdateObstacles();
@@ -85,11 +83,6 @@ private:
         std::vector<ObstacleChange> changes;  // every change since the mesh was made
         std::shared_ptr<const NavCarving> tiles;
     };
-    // A mesh kept after its scene, and that scene's name.
-    struct Spare {
-        std::string scene;
-        std::unique_ptr<NavMesh> mesh;
-    };
     struct Baked {
         NavGeometry geometry;
         NavBuildSettings settings;
@@ -97,15 +90,13 @@ private:
         std::unique_ptr<NavTileResults> tiles;  // tiles its meshes rebuilt
         // Carvings of meshes of this bake (some kilobytes each), the least recently used first.
         std::vector<Carved> carvings;
-        // Meshes of the last scenes of this bake, the least recently used first, to be rewound for the next
-        // ones rather than made again, and an uncarved one that stands in for a rewound one until it is.
-        std::vector<Spare> spares;
+        // The mesh of the last scene of this bake, to be rewound for the next one rather than made again, and
+        // an uncarved one that stands in for it until it is.
+        std::unique_ptr<NavMesh> spare;
         std::unique_ptr<NavMesh> pristine;
     };
     // Room for a loop of ten levels with a few obstacle updates each (its start, items opening up).
     static constexpr size_t kCarvingsKept = 128;
-    // Room for a mesh for each level of a loop of ten (some hundred kilobytes each).
-    static constexpr size_t kSparesKept = 12;
     // A mesh whose obstacles keep changing stops being recorded after this many changes.
     static constexpr size_t kChangesRecorded = 128;
     // Hands this update's changes to the mesh, from a kept carving when the same changes made one before.
@@ -130,15 +121,10 @@ private:
     // The entry of baked_ for these surfaces and settings, baking them on a miss.
     size_t FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings);
     static void Keep(Baked& baked, std::vector<ObstacleChange> changes, std::shared_ptr<const NavCarving> tiles);
-    // Keeps a mesh whose scene ended (or was prepared) for a later scene of its bake.
-    static void Park(Baked& baked, std::string scene, std::unique_ptr<NavMesh> mesh);
 
     NavBuildSettings settings_;
     NavGeometry geometry_;        // the surfaces of the running scene
     NavBuildSettings sceneSettings_;
-    // A scene gets the mesh a scene of its name left (or was prepared with) when there is one: its tiles
-    // are mostly the nearest to the scene's first carving.
-    std::string sceneName_;
     bool meshMade_ = false;       // for the running scene
     size_t bakeIndex_ = 0;        // the running scene's entry of baked_
     std::vector<Baked> baked_;
