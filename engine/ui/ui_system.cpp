@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_dispatcher.h"
@@ -74,15 +75,23 @@ UiSystem::Role UiSystem::RoleOf(const Component& c) {
                                                         : Role::Other;
     };
     // Every component of one registered type has the same role; an unregistered type is cast each time.
-    if (!c.typeInfo()) return cast();
-    auto [it, added] = roles_.try_emplace(c.typeInfo(), Role::Other);
-    if (added) it->second = cast();
-    return it->second;
+    const TypeInfo* type = c.typeInfo();
+    if (!type) return cast();
+    if (type->index >= roles_.size()) roles_.resize(TypeRegistry::Count(), Role::Unknown);
+    Role& role = roles_[type->index];
+    if (role == Role::Unknown) role = cast();
+    return role;
 }
 
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
-    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0,
+    Node node{&object,
+              nullptr,
+              &object.transform(),
+              parent,
+              0,
+              static_cast<uint32_t>(tree.graphics.size()),
+              0,
               IdentityOf(object)};
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
@@ -109,7 +118,8 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const T
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
 }
 
-std::optional<uint32_t> UiSystem::FindChild(const Tree& old, uint32_t was, uint32_t& next, const SceneObject& object) {
+std::optional<uint32_t> UiSystem::FindChild(const Tree& old, uint32_t was, uint32_t& next,
+                                            const SceneObject& object) {
     const uint64_t id = IdentityOf(object);
     for (uint32_t k = next; k < old.nodes[was].end; k = old.nodes[k].end)
         if (old.nodes[k].id == id) {
@@ -123,8 +133,8 @@ void UiSystem::CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t p
     const uint32_t end = old.nodes[from].end;
     const auto at = static_cast<uint32_t>(tree.nodes.size());
     const uint32_t firstGraphic = old.nodes[from].firstGraphic;
-    const uint32_t graphicsEnd = end < old.nodes.size() ? old.nodes[end].firstGraphic
-                                                        : static_cast<uint32_t>(old.graphics.size());
+    const uint32_t graphicsEnd =
+        end < old.nodes.size() ? old.nodes[end].firstGraphic : static_cast<uint32_t>(old.graphics.size());
     const auto graphicsAt = static_cast<uint32_t>(tree.graphics.size());
     for (uint32_t k = from; k < end; ++k) {
         Node node = old.nodes[k];
