@@ -67,20 +67,24 @@ void UiSystem::Remove(Button& button) {
     std::erase(buttons_, &button);
 }
 
-UiSystem::Role UiSystem::RoleOf(const Component& c) {
-    auto cast = [&] {
-        return dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
-               : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
-               : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
-                                                        : Role::Other;
-    };
+UiSystem::Role UiSystem::CastRole(const Component& c) {
+    const Role role = dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
+                      : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
+                      : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
+                                                               : Role::Other;
     // Every component of one registered type has the same role; an unregistered type is cast each time.
-    const TypeInfo* type = c.typeInfo();
-    if (!type) return cast();
-    if (type->index >= roles_.size()) roles_.resize(TypeRegistry::Count(), Role::Unknown);
-    Role& role = roles_[type->index];
-    if (role == Role::Unknown) role = cast();
+    if (const TypeInfo* type = c.typeInfo()) {
+        if (type->index >= roles_.size()) roles_.resize(TypeRegistry::Count(), Role::Unknown);
+        roles_[type->index] = role;
+    }
     return role;
+}
+
+inline UiSystem::Role UiSystem::RoleOf(const Component& c) {
+    const TypeInfo* type = c.typeInfo();
+    if (type && type->index < roles_.size() && roles_[type->index] != Role::Unknown)
+        return roles_[type->index];
+    return CastRole(c);
 }
 
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was) {
@@ -136,6 +140,13 @@ void UiSystem::CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t p
     const uint32_t graphicsEnd =
         end < old.nodes.size() ? old.nodes[end].firstGraphic : static_cast<uint32_t>(old.graphics.size());
     const auto graphicsAt = static_cast<uint32_t>(tree.graphics.size());
+    tree.graphics.insert(tree.graphics.end(), old.graphics.begin() + firstGraphic,
+                         old.graphics.begin() + graphicsEnd);
+    if (at == from && graphicsAt == firstGraphic && parent == old.nodes[from].parent) {
+        // Nothing before it changed, as when a tree grows or shrinks at its end: its nodes read as they were.
+        tree.nodes.insert(tree.nodes.end(), old.nodes.begin() + from, old.nodes.begin() + end);
+        return;
+    }
     for (uint32_t k = from; k < end; ++k) {
         Node node = old.nodes[k];
         node.parent = k == from ? parent : node.parent - int32_t(from) + int32_t(at);
@@ -144,8 +155,6 @@ void UiSystem::CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t p
         if (node.rect && at != from) node.rect->JoinLayout(*tree.canvas, k - from + at);
         tree.nodes.push_back(node);
     }
-    tree.graphics.insert(tree.graphics.end(), old.graphics.begin() + firstGraphic,
-                         old.graphics.begin() + graphicsEnd);
 }
 
 bool UiSystem::IsNested(const Canvas& canvas) {

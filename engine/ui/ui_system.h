@@ -81,6 +81,7 @@ private:
     enum class Role : uint8_t { Unknown, Other, Graphic, Rect, Canvas };
     // What a component is to the layout, cast once per registered type rather than once per read.
     Role RoleOf(const Component& component);
+    Role CastRole(const Component& component);  // RoleOf the first time a type is met
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
     // Reads `object` and what is below it into `tree`. When `old` is the tree read before and `was` the node

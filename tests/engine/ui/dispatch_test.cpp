@@ -122,6 +122,10 @@ TEST_F(Dispatch, ElementsAddedOrRemovedDeepInASettledTreeAreHitOrMissedFromTheNe
     front.GetComponent<engine::RectTransform>()->SetSizeDelta({400, 200});
     Frame();
     EXPECT_EQ(ui.Raycast({820, 960}), front.GetComponent<engine::Graphic>()) << "Front was laid out again";
+
+    back.AddComponent<engine::UiImage>();  // a graphic before Front's: no element moves
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>()) << "Front keeps its own graphic";
 }
 
 TEST_F(Dispatch, RaycastSkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
