@@ -55,7 +55,14 @@ void UiSystem::Add(Canvas& canvas) {
 void UiSystem::Remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
     if (canvas.ui_ == this) canvas.ui_ = nullptr;
-    std::erase_if(trees_, [&](const Tree& t) { return t.canvas == &canvas; });
+    // Every use of the trees reads them again in draw order first (the canvases changed), so the last one
+    // may take the removed one's place: a scene torn down moves no tree more than once.
+    const auto tree =
+        std::find_if(trees_.begin(), trees_.end(), [&](const Tree& t) { return t.canvas == &canvas; });
+    if (tree != trees_.end()) {
+        if (tree != trees_.end() - 1) *tree = std::move(trees_.back());
+        trees_.pop_back();
+    }
     canvasesChanged_ = true;
 }
 

@@ -80,6 +80,9 @@ TEST_F(Dispatch, CanvasSortOrderOutranksHierarchyOrder) {
     EXPECT_EQ(ui.Raycast(kBoth), cover.GetComponent<engine::Graphic>());
     overlay.SetActive(false);
     EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>());
+    overlay.SetActive(true);
+    lower.SetActive(false);  // the bottom canvas goes: the others keep their order
+    EXPECT_EQ(ui.Raycast(kBoth), cover.GetComponent<engine::Graphic>());
 }
 
 TEST_F(Dispatch, ASortOrderOrModeChangedAfterSettlingReordersTheCanvases) {
