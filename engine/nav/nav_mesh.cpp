@@ -8,6 +8,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <cmath>
 #include <cstring>
@@ -150,6 +151,12 @@ struct MarkWalkable final : dtTileCacheMeshProcess {
     }
 };
 
+// What a place of a mesh holds (ref 0: nothing).
+struct PlacedTile {
+    dtTileRef ref = 0;
+    uint64_t content = 0;
+};
+
 struct Bounds {
     glm::vec3 min{INFINITY};
     glm::vec3 max{-INFINITY};
@@ -190,6 +197,33 @@ struct NavMesh::Parts {
     // after the tiles changed; empty while a path could stop short of a polygon it reaches.
     std::unordered_map<dtPolyRef, uint32_t> islands;
     bool islandsStale = true;
+    // What each place of the mesh holds, so a carving's tile can be told from the one there.
+    std::vector<PlacedTile> placed;
+    // The obstacles the tile cache holds, by their id here.
+    struct Live {
+        NavObstacleId id;
+        dtObstacleRef ref;
+    };
+    std::vector<Live> live;
+    // Replayed changes the tile cache has not heard of yet, in order.
+    struct Deferred {
+        NavObstacleId id;
+        bool add;
+        NavObstacleFootprint footprint;
+    };
+    std::vector<Deferred> deferred;
+    // The tiles a rewind left the mesh to hold, put in only once the mesh rebuilds or is snapshot: the
+    // replay that mostly follows a rewind puts its own tiles in place of those that differ instead. Until
+    // then an uncarved mesh of the same bake answers the queries.
+    const std::vector<NavCarving::Tile>* unsettled = nullptr;
+    const NavMesh* standIn = nullptr;
+
+    // Makes the tiles `tiles` (ordered by place): those of the same ref and content stay.
+    void PutTiles(const std::vector<NavCarving::Tile>& tiles);
+    void Settle() {
+        standIn = nullptr;
+        if (const std::vector<NavCarving::Tile>* tiles = std::exchange(unsettled, nullptr)) PutTiles(*tiles);
+    }
 
     ~Parts() {
         dtFreeNavMeshQuery(query);
@@ -206,17 +240,24 @@ NavMesh::~NavMesh() = default;
 
 namespace {
 
-std::vector<NavCarving::Tile> TilesOf(const dtNavMesh& mesh) {
+// A content no tile has had before.
+uint64_t NewContent() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+std::vector<NavCarving::Tile> TilesOf(const dtNavMesh& mesh, const std::vector<PlacedTile>& placed) {
     std::vector<NavCarving::Tile> tiles;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);
-        if (tile->header) tiles.push_back({mesh.getTileRef(tile), {tile->data, tile->data + tile->dataSize}});
+        if (tile->header)
+            tiles.push_back({placed[t].ref, placed[t].content, {tile->data, tile->data + tile->dataSize}});
     }
     return tiles;
 }
 
-// The tile goes back to its own place under its own ref.
-void PutTile(dtNavMesh& mesh, const NavCarving::Tile& tile) {
+// The tile goes back to its own place under its own ref; false (logged) when it does not fit.
+bool PutTile(dtNavMesh& mesh, const NavCarving::Tile& tile) {
     // The mesh owns and frees its copy.
     const int size = static_cast<int>(tile.data.size());
     auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
@@ -224,7 +265,9 @@ void PutTile(dtNavMesh& mesh, const NavCarving::Tile& tile) {
     if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, dtTileRef(tile.ref), nullptr))) {
         dtFree(data);
         log::Error("navigation: a stored tile does not fit the mesh");
+        return false;
     }
+    return true;
 }
 
 // Voxelises one tile (with a border wide enough for erosion) into tile cache layers.
@@ -396,7 +439,8 @@ std::shared_ptr<const NavBake> NavMesh::Bake(const NavGeometry& geometry, const 
                 return nullptr;
             }
     // Every mesh of this bake starts from copies of these tiles.
-    if (const std::unique_ptr<NavMesh> mesh = Create(*bake)) bake->tiles = TilesOf(*mesh->parts_->navMesh);
+    if (const std::unique_ptr<NavMesh> mesh = Create(*bake))
+        bake->tiles = TilesOf(*mesh->parts_->navMesh, mesh->parts_->placed);
     return bake;
 }
 
@@ -416,6 +460,7 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake, NavTileResults* re
         log::Error("navigation: could not set up a mesh of {} x {} tiles", bake.tilesX, bake.tilesZ);
         return nullptr;
     }
+    parts.placed.resize(size_t(parts.navMesh->getMaxTiles()));
     for (const std::vector<unsigned char>& layer : bake.layers) {
         // The tile cache owns and frees its copy.
         auto* data = static_cast<unsigned char*>(dtAlloc(int(layer.size()), DT_ALLOC_PERM));
@@ -428,7 +473,7 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake, NavTileResults* re
         }
     }
     if (!bake.tiles.empty()) {
-        for (const NavCarving::Tile& tile : bake.tiles) PutTile(*parts.navMesh, tile);
+        parts.PutTiles(bake.tiles);
         parts.compressor.results = results;
         parts.compressor.cache = parts.tileCache;
         parts.compressor.mesh = parts.navMesh;
@@ -436,10 +481,58 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavBake& bake, NavTileResults* re
     }
     for (int ty = 0; ty < bake.tilesZ; ++ty)
         for (int tx = 0; tx < bake.tilesX; ++tx) parts.tileCache->buildNavMeshTilesAt(tx, ty, parts.navMesh);
+    mesh->NoteRebuiltTiles();
     return mesh;
 }
 
+void NavMesh::Rewind(const NavBake& bake, const NavMesh& pristine) {
+    Parts& parts = *parts_;
+    replaying_ = false;
+    parts.deferred.clear();
+    if (!parts.live.empty() || queuedRequests_ > 0) {
+        // The tile cache lets its obstacles go without a rebuild: the bake's tiles come back later.
+        parts.compressor.keepTiles = true;
+        while (!parts.live.empty()) Uncarve(parts.live.back().id);
+        Flush();
+        parts.compressor.keepTiles = false;
+    }
+    lastId_ = 0;
+    parts.unsettled = &bake.tiles;
+    parts.standIn = &pristine;
+}
+
 NavObstacleId NavMesh::Add(const NavObstacleFootprint& f) {
+    const NavObstacleId id = ++lastId_;
+    Parts& parts = *parts_;
+    if (replaying_) {
+        parts.deferred.push_back({id, true, f});
+        ++replayed_;
+        return id;
+    }
+    Sync();
+    const NavObstacleId ref = Carve(f);
+    if (!ref) return 0;
+    parts.live.push_back({id, ref});
+    return id;
+}
+
+void NavMesh::Sync() {
+    Parts& parts = *parts_;
+    if (parts.deferred.empty()) return;
+    parts.compressor.keepTiles = true;
+    for (const Parts::Deferred& change : parts.deferred) {
+        if (!change.add) {
+            Uncarve(change.id);
+            continue;
+        }
+        if (const NavObstacleId ref = Carve(change.footprint)) parts.live.push_back({change.id, ref});
+    }
+    parts.deferred.clear();
+    Flush();
+    parts.compressor.keepTiles = false;
+}
+
+NavObstacleId NavMesh::Carve(const NavObstacleFootprint& f) {
     return f.shape == NavObstacleShape::Box
                ? AddBox(f.center, f.halfExtents, f.yawRadians)
                : AddCylinder(f.center - glm::vec3(0, f.halfExtents.y, 0), f.halfExtents.x, 2 * f.halfExtents.y);
@@ -480,8 +573,24 @@ NavObstacleId NavMesh::AddCylinder(const glm::vec3& bottomCenter, float radius, 
 
 void NavMesh::Remove(NavObstacleId obstacle) {
     if (!obstacle) return;
+    if (replaying_) {
+        parts_->deferred.push_back({obstacle, false, {}});
+        ++replayed_;
+        return;
+    }
+    Sync();
+    Uncarve(obstacle);
+}
+
+void NavMesh::Uncarve(NavObstacleId obstacle) {
+    auto& live = parts_->live;
+    const auto found = std::find_if(live.begin(), live.end(), [&](const Parts::Live& l) { return l.id == obstacle; });
+    if (found == live.end()) return;
+    const dtObstacleRef ref = found->ref;
+    *found = live.back();
+    live.pop_back();
     BeforeRequest();
-    if (dtStatusSucceed(parts_->tileCache->removeObstacle(obstacle))) ++queuedRequests_;
+    if (dtStatusSucceed(parts_->tileCache->removeObstacle(ref))) ++queuedRequests_;
 }
 
 bool NavMesh::Update() {
@@ -492,8 +601,8 @@ bool NavMesh::Update() {
 
 void NavMesh::Flush() {
     queuedRequests_ = 0;
-    parts_->islandsStale = true;
     const bool keeping = parts_->compressor.keepTiles;
+    if (!keeping) parts_->Settle();  // tiles are rebuilt from the ones in place
     bool upToDate = false;
     StoreAsIs& store = parts_->compressor;
     while (!upToDate)
@@ -504,48 +613,68 @@ void NavMesh::Flush() {
         }
     store.served = false;
     store.Keep();
+    if (keeping) return;  // no tile changed
+    parts_->islandsStale = true;
+    NoteRebuiltTiles();
+}
+
+void NavMesh::NoteRebuiltTiles() {
+    const dtNavMesh& mesh = *parts_->navMesh;
+    std::vector<PlacedTile>& placed = parts_->placed;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        const dtTileRef ref = tile->header ? mesh.getTileRef(tile) : 0;
+        // A tile rebuilt or taken out gets a new salt in its ref.
+        if (ref != placed[t].ref) placed[t] = {ref, ref ? NewContent() : 0};
+    }
+}
+
+void NavMesh::Parts::PutTiles(const std::vector<NavCarving::Tile>& tiles) {
+    dtNavMesh& mesh = *navMesh;
+    size_t next = 0;
+    for (size_t t = 0; t < placed.size(); ++t) {
+        PlacedTile& now = placed[t];
+        if (!now.ref) continue;
+        while (next < tiles.size() && mesh.decodePolyIdTile(dtTileRef(tiles[next].ref)) < t) ++next;
+        if (next < tiles.size() && tiles[next].ref == now.ref && tiles[next].content == now.content) continue;
+        mesh.removeTile(now.ref, nullptr, nullptr);
+        now = {};
+    }
+    for (const NavCarving::Tile& tile : tiles) {
+        PlacedTile& at = placed[mesh.decodePolyIdTile(dtTileRef(tile.ref))];
+        if (at.ref == tile.ref) continue;  // it stayed
+        if (PutTile(mesh, tile)) at = {dtTileRef(tile.ref), tile.content};
+    }
+    islandsStale = true;
 }
 
 std::shared_ptr<const NavCarving> NavMesh::Snapshot() const {
+    parts_->Settle();
     auto carving = std::make_shared<NavCarving>();
-    carving->tiles = TilesOf(*parts_->navMesh);
+    carving->tiles = TilesOf(*parts_->navMesh, parts_->placed);
     return carving;
 }
 
-void NavMesh::BeginReplay() { parts_->compressor.keepTiles = true; }
+void NavMesh::BeginReplay() {
+    replaying_ = true;
+    replayed_ = 0;
+}
 
 bool NavMesh::EndReplay(const NavCarving& after) {
-    Parts& parts = *parts_;
-    const bool changed = queuedRequests_ > 0;
-    Flush();
-    parts.compressor.keepTiles = false;
-    // The tile cache took the changes without rebuilding: a tile they rebuilt the first time came out with a
-    // new salt in its ref, one they left alone keeps its ref, and its data, in both meshes.
-    dtNavMesh& mesh = *parts.navMesh;
-    const dtNavMesh& current = mesh;
-    std::vector<dtTileRef> kept;
-    for (int t = 0; t < current.getMaxTiles(); ++t) {
-        const dtMeshTile* tile = current.getTile(t);
-        if (!tile->header) continue;
-        const dtTileRef ref = current.getTileRef(tile);
-        const bool same = std::any_of(after.tiles.begin(), after.tiles.end(),
-                                      [&](const NavCarving::Tile& c) { return c.ref == ref; });
-        if (same)
-            kept.push_back(ref);
-        else
-            mesh.removeTile(ref, nullptr, nullptr);
-    }
-    for (const NavCarving::Tile& tile : after.tiles)
-        if (std::find(kept.begin(), kept.end(), dtTileRef(tile.ref)) == kept.end()) PutTile(mesh, tile);
-    parts.islandsStale = true;
-    return changed;
+    replaying_ = false;
+    parts_->unsettled = nullptr;
+    parts_->standIn = nullptr;
+    parts_->PutTiles(after.tiles);
+    return replayed_ > 0;
 }
 
 bool NavMesh::IsValid(NavPolygonId polygon) const {
+    if (const NavMesh* in = parts_->standIn) return in->IsValid(polygon);
     return polygon && parts_->navMesh->isValidPolyRef(dtPolyRef(polygon));
 }
 
 bool NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, NavPoint& out) const {
+    if (const NavMesh* in = parts_->standIn) return in->FindNearest(position, halfExtents, out);
     dtPolyRef polygon = 0;
     glm::vec3 nearest;
     if (dtStatusFailed(
@@ -557,6 +686,7 @@ bool NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtent
 }
 
 NavPoint NavMesh::MoveAlong(const NavPoint& from, const glm::vec3& target) const {
+    if (const NavMesh* in = parts_->standIn) return in->MoveAlong(from, target);
     dtPolyRef visited[16];
     int visitedCount = 0;
     NavPoint to = from;
@@ -621,6 +751,7 @@ void NavMesh::MarkIslands() const {
 }
 
 bool NavMesh::Reaches(const NavPoint& from, const NavPoint& target) const {
+    if (const NavMesh* in = parts_->standIn) return in->Reaches(from, target);
     if (parts_->islandsStale) MarkIslands();
     const auto& islands = parts_->islands;
     const auto a = islands.find(dtPolyRef(from.polygon));
@@ -629,6 +760,7 @@ bool NavMesh::Reaches(const NavPoint& from, const NavPoint& target) const {
 }
 
 bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector<glm::vec3>& corners) const {
+    if (const NavMesh* in = parts_->standIn) return in->FindPath(from, target, corners);
     dtPolyRef path[kMaxPathPolygons];
     int pathCount = 0;
     if (dtStatusFailed(parts_->query->findPath(from.polygon, target.polygon, &from.position.x, &target.position.x,
@@ -652,6 +784,7 @@ bool NavMesh::FindPath(const NavPoint& from, const NavPoint& target, std::vector
 std::vector<DebugLine> NavMesh::DebugLines() const {
     constexpr Color kBoundary{0.1f, 0.9f, 0.3f, 1};
     constexpr Color kInner{0.1f, 0.5f, 0.9f, 0.5f};
+    if (const NavMesh* in = parts_->standIn) return in->DebugLines();
     std::vector<DebugLine> lines;
     const dtNavMesh& mesh = *parts_->navMesh;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {

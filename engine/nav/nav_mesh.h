@@ -65,10 +65,11 @@ struct NavObstacleFootprint {
 // changes again takes its tiles from here by a copy instead of rebuilding them.
 struct NavCarving {
     struct Tile {
-        uint64_t ref;  // the tile's place and salt in the mesh
+        uint64_t ref;      // the tile's place and salt in the mesh
+        uint64_t content;  // which build made the data: equal only for the same data
         std::vector<unsigned char> data;
     };
-    std::vector<Tile> tiles;
+    std::vector<Tile> tiles;  // by their place in the mesh
 };
 
 // Tiles as obstacle changes rebuilt them, by the tile and the obstacles on it (a tile's mesh depends on
@@ -100,8 +101,14 @@ public:
     static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavBuildSettings& settings);
     ~NavMesh();
 
+    // Brings a mesh made of `bake` back to the state Create gives, so that it can serve another scene of the
+    // bake: its obstacles leave, and the tiles that differ from the bake's are put back when it next rebuilds
+    // (a replay puts its own instead). Till then `pristine`, made of the bake and never carved, answers its
+    // queries; both must outlive this mesh.
+    void Rewind(const NavBake& bake, const NavMesh& pristine);
+
     // Obstacles carve at the next Update, widened by the agents' radius as the walkable area is; an id of 0
-    // means the cache is full (logged).
+    // means the cache is full (logged). Ids count the Add calls since the mesh was made or rewound.
     NavObstacleId Add(const NavObstacleFootprint& obstacle);
     void Remove(NavObstacleId obstacle);
     // Rebuilds every tile touched by obstacle changes; true when any tile changed.
@@ -110,9 +117,10 @@ public:
     // The tiles as they stand (call after Update).
     std::shared_ptr<const NavCarving> Snapshot() const;
     // Replays obstacle changes: the Add and Remove calls after BeginReplay register obstacles (with the ids
-    // they had then) without rebuilding a tile, and EndReplay puts the tiles of `after` in place of those the
-    // changes touched. Sound only when this mesh went through the same changes since it was made as the mesh
-    // that took `after`, up to its snapshot. EndReplay returns what Update would have.
+    // they had then) without rebuilding a tile, and EndReplay puts the tiles of `after` in place of those that
+    // differ. Sound only when this mesh went through the same changes since it was made or rewound as the
+    // mesh that took `after`, up to its snapshot. EndReplay returns what Update would have. The tile cache
+    // learns of replayed changes only before it next rebuilds a tile or the mesh is rewound.
     void BeginReplay();
     bool EndReplay(const NavCarving& after);
 
@@ -133,17 +141,28 @@ public:
 private:
     struct Parts;
     NavMesh();
+    // Asks the tile cache for the obstacle; its ref there (0: the cache is full, logged).
+    NavObstacleId Carve(const NavObstacleFootprint& obstacle);
     NavObstacleId AddBox(const glm::vec3& center, const glm::vec3& halfExtents, float yawRadians);
     NavObstacleId AddCylinder(const glm::vec3& bottomCenter, float radius, float height);
     // Makes room for one more request: more than the tile cache can queue are processed first.
     void BeforeRequest();
     // Processes the queued obstacle requests.
     void Flush();
+    // Hands the tile cache the obstacle changes replayed since it last heard of any, keeping the tiles.
+    void Sync();
+    // Takes the obstacle out of the tile cache (a request), if it is there.
+    void Uncarve(NavObstacleId obstacle);
+    // Gives the tiles whose refs a tile cache update changed a new content.
+    void NoteRebuiltTiles();
     void MarkIslands() const;
 
     std::unique_ptr<Parts> parts_;
     int queuedRequests_ = 0;
     int requestsPerFlush_ = 8;
+    NavObstacleId lastId_ = 0;
+    bool replaying_ = false;
+    int replayed_ = 0;  // changes replayed since BeginReplay
 };
 
 }  // namespace engine

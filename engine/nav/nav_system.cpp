@@ -10,6 +10,22 @@
 
 namespace engine {
 
+NavSystem::NavKind NavSystem::KindOf(const TypeInfo& type) const {
+    if (type.index < kinds_.size() && kinds_[type.index] != NavKind::Unknown) return kinds_[type.index];
+    const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
+    const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
+    const TypeInfo& obstacleType = TypeRegistry::Of<NavObstacle>();
+    const TypeInfo* at = &type;
+    while (at && at != &surfaceType && at != &agentType && at != &obstacleType) at = at->base();
+    const NavKind kind = !at                  ? NavKind::None
+                         : at == &surfaceType ? NavKind::Surface
+                         : at == &agentType   ? NavKind::Agent
+                                              : NavKind::Obstacle;
+    if (type.index >= kinds_.size()) kinds_.resize(type.index + 1, NavKind::Unknown);
+    kinds_[type.index] = kind;
+    return kind;
+}
+
 NavSystem::SceneNav NavSystem::Read(const Scene& scene) const {
     SceneNav nav;
     nav.settings = settings_;
@@ -19,21 +35,17 @@ NavSystem::SceneNav NavSystem::Read(const Scene& scene) const {
         nav.anyAgent = true;
     };
     // One walk over the scene, surfaces and obstacles on active objects and agents on any, each component
-    // known by its registered type, whose chain of bases is walked once: a scene of a thousand components
-    // is read without a cast.
-    const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
-    const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
-    const TypeInfo& obstacleType = TypeRegistry::Of<NavObstacle>();
+    // known by its registered type, looked up by the type's index: a scene of a thousand components is read
+    // without a cast or a walk up the bases.
     auto visit = [&](const SceneObject& object, auto& self) -> void {
         for (const auto& c : object.components()) {
-            if (c->destroyPending()) continue;
-            const TypeInfo* type = c->typeInfo();
-            while (type && type != &surfaceType && type != &agentType && type != &obstacleType) type = type->base();
-            if (!type) continue;
+            if (c->destroyPending() || !c->typeInfo()) continue;
+            const NavKind kind = KindOf(*c->typeInfo());
+            if (kind == NavKind::None) continue;
             const bool on = object.activeInHierarchy() && c->enabled();
-            if (type == &surfaceType) {
+            if (kind == NavKind::Surface) {
                 if (on) static_cast<const NavSurface&>(*c).AppendTo(nav.geometry);
-            } else if (type == &agentType) {
+            } else if (kind == NavKind::Agent) {
                 shapeFor(static_cast<const NavAgent&>(*c));
             } else if (object.activeInHierarchy()) {
                 (c->enabled() ? nav.obstacles : nav.off).push_back(static_cast<const NavObstacle*>(c.get()));
@@ -52,7 +64,7 @@ void NavSystem::Build(Scene& scene) {
     SceneNav nav = Read(scene);
     geometry_ = std::move(nav.geometry);
     sceneSettings_ = nav.settings;
-    mesh_.reset();
+    if (mesh_) baked_[bakeIndex_].spare = std::move(mesh_);
     meshMade_ = false;
     if (nav.anyAgent) MakeMesh();
     ++generation_;
@@ -98,7 +110,13 @@ size_t NavSystem::FindOrBake(const NavGeometry& geometry, const NavBuildSettings
     auto found = std::find_if(baked_.begin(), baked_.end(), same);
     if (found != baked_.end()) return static_cast<size_t>(found - baked_.begin());
     ++bakes_;
-    baked_.push_back({geometry, settings, NavMesh::Bake(geometry, settings), std::make_unique<NavTileResults>(), {}});
+    baked_.push_back({.geometry = geometry,
+                      .settings = settings,
+                      .bake = NavMesh::Bake(geometry, settings),
+                      .tiles = std::make_unique<NavTileResults>(),
+                      .carvings = {},
+                      .spare = {},
+                      .pristine = {}});
     return baked_.size() - 1;
 }
 
@@ -111,8 +129,14 @@ void NavSystem::MakeMesh() {
     meshMade_ = true;
     if (geometry_.triangles.empty()) return;
     bakeIndex_ = FindOrBake(geometry_, sceneSettings_);
-    const Baked& found = baked_[bakeIndex_];
-    mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
+    Baked& found = baked_[bakeIndex_];
+    if (found.spare && !found.pristine) found.pristine = NavMesh::Create(*found.bake);
+    if (found.spare && found.pristine) {
+        mesh_ = std::move(found.spare);
+        mesh_->Rewind(*found.bake, *found.pristine);
+    } else {
+        mesh_ = found.bake ? NavMesh::Create(*found.bake, found.tiles.get()) : nullptr;
+    }
     changes_.clear();
     recording_ = true;
     obstaclesChanged_ = true;  // every obstacle is carved into the new mesh

@@ -10,6 +10,7 @@
 namespace engine {
 
 class NavAgent;
+struct TypeInfo;
 
 // Gives each scene the navigation mesh of its NavSurface boxes, carves the enabled obstacles at the start
 // of every frame and walks the agents' paths. A scene gets a mesh only once something in it navigates: an
@@ -17,7 +18,7 @@ class NavAgent;
 // and build settings, so a scene built again from the same surfaces reuses them and Recast runs once; with
 // each bake go the tiles its meshes had after each update of their obstacles, keyed by every obstacle
 // change since the mesh was made, so a replayed level whose obstacles come and go as before gets its
-// carved tiles back without rebuilding one.
+// carved tiles back without rebuilding one. A scene's mesh outlives it, to serve the next scene of its bake.
 class NavSystem : public System {
 public:
     explicit NavSystem(NavBuildSettings settings = {}) : settings_(settings) {}
@@ -89,6 +90,10 @@ private:
         std::unique_ptr<NavTileResults> tiles;  // tiles its meshes rebuilt
         // Carvings of meshes of this bake (some kilobytes each), the least recently used first.
         std::vector<Carved> carvings;
+        // The mesh of the last scene of this bake, to be rewound for the next one rather than made again, and
+        // an uncarved one that stands in for it until it is.
+        std::unique_ptr<NavMesh> spare;
+        std::unique_ptr<NavMesh> pristine;
     };
     // Room for a loop of ten levels with a few obstacle updates each (its start, items opening up).
     static constexpr size_t kCarvingsKept = 128;
@@ -109,6 +114,10 @@ private:
         std::vector<const NavObstacle*> off;        // disabled ones on active objects
     };
     SceneNav Read(const Scene& scene) const;
+    // What navigation makes of components of a type (or of a type derived from it).
+    enum class NavKind : uint8_t { Unknown, None, Surface, Agent, Obstacle };
+    NavKind KindOf(const TypeInfo& type) const;
+    mutable std::vector<NavKind> kinds_;  // by type index, filled as types are met (bases never change)
     // The entry of baked_ for these surfaces and settings, baking them on a miss.
     size_t FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings);
     static void Keep(Baked& baked, std::vector<ObstacleChange> changes, std::shared_ptr<const NavCarving> tiles);
