@@ -115,7 +115,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
         b->body->state_ = nullptr;
     }
-    for (auto& [transform, follower] : followers_) follower->transform->Unfollow(*follower);
+    for (auto& [transform, follower] : followers_) follower.transform->Unfollow(follower);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
@@ -182,7 +182,8 @@ void PhysicsWorld::Add(PhysicsBody& body) {
         std::upper_bound(bodies_.begin(), bodies_.end(), b.depth,
                          [](int depth, const std::unique_ptr<BodyState>& o) { return depth < o->depth; });
     bodies_.insert(at, std::move(state));
-    Follow(body.transform()).body = &b;
+    b.follower = &Follow(body.transform());
+    b.follower->body = &b;
     ownersDirty_ = true;
     anyBodyDirty_ = true;
 }
@@ -197,7 +198,7 @@ void PhysicsWorld::Remove(PhysicsBody& body) {
     parts.insert(parts.end(), b->triggers.begin(), b->triggers.end());
     for (ColliderState* c : parts) Unplace(*c);
     if (b->inWorld) bullet_->world.removeRigidBody(b->rigid.get());
-    FollowedTransform& follower = Follow(body.transform());
+    FollowedTransform& follower = *b->follower;
     follower.body = nullptr;
     Unfollow(follower);
     body.state_ = nullptr;
@@ -214,7 +215,8 @@ void PhysicsWorld::Add(Collider& collider) {
     state->collider = &collider;
     state->id = nextId_++;
     collider.state_ = state.get();
-    Follow(collider.transform()).colliders.push_back(state.get());
+    state->follower = &Follow(collider.transform());
+    state->follower->colliders.push_back(state.get());
     colliders_.push_back(std::move(state));
     ownersDirty_ = true;
 }
@@ -227,13 +229,14 @@ void PhysicsWorld::Remove(Collider& collider) {
     // The owner's shape still lists this collider's shape until it is rebuilt.
     if (owner && owner->dirty) Rebuild(*owner);
     std::erase_if(touching_, [&](const Pair& p) { return p.a == c->id || p.b == c->id; });
-    FollowedTransform& follower = Follow(collider.transform());
+    FollowedTransform& follower = *c->follower;
     std::erase(follower.colliders, c);
     Unfollow(follower);
     collider.state_ = nullptr;
-    // Ids only grow, so the list is in their order: a scene taken down removes them without a search each.
-    const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c->id,
-                                     [](const std::unique_ptr<ColliderState>& p, uint64_t id) { return p->id < id; });
+    // Ids only grow, so the list is in their order.
+    const auto at =
+        std::lower_bound(colliders_.begin(), colliders_.end(), c->id,
+                         [](const std::unique_ptr<ColliderState>& p, uint64_t id) { return p->id < id; });
     colliders_.erase(at);
 }
 
@@ -252,7 +255,7 @@ BodyState* PhysicsWorld::OwnerFor(const Collider& collider) const {
     for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent()) {
         const auto found = followers_.find(&o->transform());
         if (found == followers_.end()) continue;
-        if (BodyState* b = found->second->body; b && !b->body->destroyPending()) return b;
+        if (BodyState* b = found->second.body; b && !b->body->destroyPending()) return b;
     }
     return nullptr;
 }
@@ -413,15 +416,15 @@ void PhysicsWorld::Rebuild(BodyState& b) {
 }
 
 FollowedTransform& PhysicsWorld::Follow(Transform& t) {
-    std::unique_ptr<FollowedTransform>& follower = followers_[&t];
-    if (!follower) {
-        follower = std::make_unique<FollowedTransform>(t, moves_);
-        t.Follow(*follower);
+    const auto [at, made] = followers_.try_emplace(&t, t, moves_);
+    FollowedTransform& follower = at->second;
+    if (made) {
+        t.Follow(follower);
         // Read, so the next move is told; looked at in the next step, as all that is new.
         t.version();
-        follower->Moved();
+        follower.Moved();
     }
-    return *follower;
+    return follower;
 }
 
 void PhysicsWorld::Unfollow(FollowedTransform& f) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
@@ -146,12 +147,15 @@ private:
     bool jointsStale_ = false;
     std::vector<ColliderState*> awake_;     // triggers of their own woken for the coming step
     std::vector<ColliderState*> followed_;  // the colliders FollowTransforms walks, reused every step
-    std::unordered_map<const Transform*, std::unique_ptr<FollowedTransform>> followers_;
-    std::vector<FollowedTransform*> moves_;     // told of a move since the last step
-    std::vector<FollowedTransform*> draining_;  // moves_ as a step takes them, reused every step
-    std::vector<ColliderState*> movedStatics_;  // colliders of no body among them, by id
-    std::vector<std::unique_ptr<BodyState>> bodies_;         // parents before children
-    std::vector<std::unique_ptr<ColliderState>> colliders_;  // by id
+    // Its elements stay where they are as it grows: each is told of its transform's moves.
+    std::unordered_map<const Transform*, FollowedTransform> followers_;
+    std::vector<FollowedTransform*> moves_;           // told of a move since the last step
+    std::vector<FollowedTransform*> draining_;        // moves_ as a step takes them, reused every step
+    std::vector<ColliderState*> movedStatics_;        // colliders of no body among them, by id
+    std::vector<std::unique_ptr<BodyState>> bodies_;  // parents before children
+    // By id. A scene taken down removes its colliders in that order, from the front: a deque closes the
+    // gap from the nearer end.
+    std::deque<std::unique_ptr<ColliderState>> colliders_;
     std::vector<Joint*> joints_;
     std::vector<JointLink> links_;  // joints in the simulation
     std::vector<Pair> touching_;    // by collider ids, lower first

@@ -13,6 +13,7 @@ namespace engine {
 class Collider;
 class PhysicsBody;
 struct BodyState;
+struct FollowedTransform;
 
 // What the colliders' and joints' makers hand over, kept out of the public headers.
 struct CollisionShape {
@@ -33,6 +34,7 @@ enum class ObjectKind { Body = 1, Collider = 2 };
 struct ColliderState {
     Collider* collider;
     uint64_t id;
+    FollowedTransform* follower;  // of its transform
     bool placed = false;
     bool moved = false;  // its transform was told of a move since the last step
     BodyState* owner = nullptr;
@@ -48,6 +50,7 @@ struct ColliderState {
 struct BodyState {
     PhysicsBody* body;
     uint64_t id;
+    FollowedTransform* follower;  // of its transform
     int depth = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
@@ -114,12 +117,24 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     // body was awake and nothing could wake one (no pairs, contacts or constraints), so none moved.
     bool Step(btScalar seconds);
     void updateAabbs() override;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
 
 private:
     bool AnySimulatedAwake() const;
     // One object's part of updateAabbs.
     void UpdateBounds(btCollisionObject& object);
     void SaveKinematicStatesAndBounds(btScalar seconds);
+    // Calls `visit` on each object a step may refresh, in the world's order.
+    template <class Visit>
+    void ForEachRefreshed(Visit visit);
+
+    // The objects other than static colliders (whose bounds a step leaves alone, see UpdateBounds), so a step
+    // walks these few rather than the whole level. Bullet fills a removed object's place with its last one:
+    // after a removal they are sorted again by their place in the world before the next walk.
+    std::vector<btCollisionObject*> refreshed_;
+    bool refreshedUnsorted_ = false;
 };
 
 // For a sphere and a box where either is a trigger, Bullet's closed-form test in place of its general one
@@ -138,6 +153,13 @@ private:
     btSphereBoxCollisionAlgorithm::CreateFunc closedForm_;
 };
 
+// Bullet's two bounds trees, where a static collider goes straight into the tree of objects at rest: Bullet
+// would insert it among the moving ones and move it over two steps later, inserting it twice.
+struct Broadphase final : btDbvtBroadphase {
+    btBroadphaseProxy* createProxy(const btVector3& low, const btVector3& high, int shapeType, void* object,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+};
+
 struct Dispatcher final : btCollisionDispatcher {
     explicit Dispatcher(btCollisionConfiguration& configuration);
 
@@ -150,7 +172,7 @@ struct BulletWorld {
     OwnerFilter filter;
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{configuration};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };

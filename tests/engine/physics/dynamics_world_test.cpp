@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/world_state.h"
@@ -108,6 +109,88 @@ TEST(DynamicsWorld, StepsWithEverySimulatedBodyAsleepEndAsBulletsOwn) {
         EXPECT_LT((lighter.mover->getLinearVelocity() - c.moverStep / kStep).length(), 1e-3f);
         EXPECT_EQ(lighter.box->getWorldTransform().getOrigin() != rest, c.boxWakes);
     }
+}
+
+// Objects by name, in a world of ours and one of Bullet's own, with the physics world's groups.
+template <class World>
+struct Level {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    Level() { world.setForceUpdateAllAabbs(false); }
+    ~Level() {
+        for (auto& o : objects)
+            if (o->getBroadphaseHandle()) world.removeCollisionObject(o.get());
+    }
+    btCollisionObject& Trigger(int name, const btVector3& at) {
+        auto& o = *objects.emplace_back(std::make_unique<btCollisionObject>());
+        Place(o, name, at);
+        o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.setActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(&o, engine::kStaticTrigger, engine::kStaticTriggerTouches);
+        return o;
+    }
+    btRigidBody& Mover(int name, const btVector3& at) {
+        auto body =
+            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape));
+        btRigidBody& b = *body;
+        objects.push_back(std::move(body));
+        Place(b, name, at);
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(&b, engine::kKinematic, engine::kKinematicTouches);
+        return b;
+    }
+    void Place(btCollisionObject& o, int name, const btVector3& at) {
+        o.setCollisionShape(&shape);
+        o.setUserIndex(name);
+        o.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    }
+    // The pairs in the order Bullet keeps them, by the names of their objects.
+    std::vector<std::pair<int, int>> Pairs() {
+        std::vector<std::pair<int, int>> pairs;
+        btBroadphasePairArray& all = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < all.size(); ++i)
+            pairs.emplace_back(
+                static_cast<btCollisionObject*>(all[i].m_pProxy0->m_clientObject)->getUserIndex(),
+                static_cast<btCollisionObject*>(all[i].m_pProxy1->m_clientObject)->getUserIndex());
+        return pairs;
+    }
+};
+
+TEST(DynamicsWorld, AfterARemovalReordersTheWorldItRefreshesInBulletsOrder) {
+    Level<engine::DynamicsWorld> ours;
+    Level<btDiscreteDynamicsWorld> bullets;
+    auto build = [](auto& level) {
+        btCollisionObject& first = level.Trigger(0, btVector3(0, 0, 0));
+        level.Mover(1, btVector3(-20, 0, 0));
+        level.Trigger(2, btVector3(20, 0, 0));
+        level.Trigger(3, btVector3(40, 0, 0));
+        btRigidBody& last = level.Mover(4, btVector3(-40, 0, 0));
+        // The last mover takes the first trigger's place: it now comes before the other.
+        level.world.removeCollisionObject(&first);
+        return &last;
+    };
+    btRigidBody* oursLast = build(ours);
+    btRigidBody* bulletsLast = build(bullets);
+    ours.world.Step(kStep);
+    bullets.world.stepSimulation(kStep, 0);
+    // Both movers jump into a trigger in the same step: the pairs are found in the order they are refreshed.
+    auto jump = [](auto& level, btRigidBody& last) {
+        level.objects[1]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(20, 0.5f, 0)));
+        last.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(40, 0.5f, 0)));
+    };
+    jump(ours, *oursLast);
+    jump(bullets, *bulletsLast);
+    ours.world.Step(kStep);
+    bullets.world.stepSimulation(kStep, 0);
+    ASSERT_EQ(bullets.Pairs().size(), 2u);
+    EXPECT_EQ(ours.Pairs(), bullets.Pairs());
 }
 
 }  // namespace
