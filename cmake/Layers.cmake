@@ -5,7 +5,27 @@ function(kestrum_warnings target)
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
-# One shared library per engine subsystem, so each builds and tests on its own:
+# Each engine subsystem and each layer above the engine is one library, so each builds and tests on its own.
+# They are shared libraries, except with KESTRUM_STATIC_LAYERS (the optimised build): then every program links
+# them in, so calls between layers are direct and link-time optimisation works across them.
+option(KESTRUM_STATIC_LAYERS "Link the engine's modules, the framework and the game statically into each program" OFF)
+if(KESTRUM_STATIC_LAYERS)
+  set(KESTRUM_LAYER_TYPE STATIC)
+else()
+  set(KESTRUM_LAYER_TYPE SHARED)
+endif()
+
+# Component and asset types register themselves from static initialisers, so a program linking a static layer
+# takes all of it, not only the objects it calls into. Every executable target goes through here.
+function(kestrum_program target)
+  if(KESTRUM_STATIC_LAYERS)
+    get_property(layers GLOBAL PROPERTY KESTRUM_LAYERS)
+    string(JOIN "," whole ${layers})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${whole}")
+  endif()
+endfunction()
+
+# One library per engine subsystem:
 #   kestrum_module(physics LIBS PkgConfig::BULLET DEPENDS core)
 # builds kestrum_engine_physics from engine/physics/*.cpp. The engine layer target links them all.
 function(kestrum_module name)
@@ -23,7 +43,8 @@ function(kestrum_module name)
     message(STATUS "engine module ${name} has no sources yet; skipped")
     return()
   endif()
-  add_library(${target} SHARED ${sources})
+  add_library(${target} ${KESTRUM_LAYER_TYPE} ${sources})
+  set_property(GLOBAL APPEND PROPERTY KESTRUM_LAYERS ${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   # Modules may name modules defined later; CMake resolves target names when it generates.
   foreach(dep ${M_DEPENDS})
@@ -34,10 +55,11 @@ function(kestrum_module name)
   set_property(GLOBAL APPEND PROPERTY KESTRUM_ENGINE_MODULES ${target})
 endfunction()
 
-# A layer above the engine (framework, game): one shared library from every .cpp below its folder.
+# A layer above the engine (framework, game): one library from every .cpp below its folder.
 function(kestrum_layer target folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  add_library(${target} SHARED ${sources})
+  add_library(${target} ${KESTRUM_LAYER_TYPE} ${sources})
+  set_property(GLOBAL APPEND PROPERTY KESTRUM_LAYERS ${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   kestrum_warnings(${target})
 endfunction()
@@ -52,6 +74,7 @@ function(kestrum_test_folder folder)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${folder})
   string(REPLACE "/" "_" name "test_${rel}")
   add_executable(${name} ${sources})
+  kestrum_program(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   kestrum_warnings(${name})
   # Where the sources and the built programs are; the player's data directory points into the build tree so

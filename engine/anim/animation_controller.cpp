@@ -31,7 +31,8 @@ AnimationGraph* AnimationController::Rebind(AnimationGraph* c) {
     sampledAt_ = {};
     renderers_ = {};
     if (!c) {
-        log::Warning("AnimationController on '{}': no animation graph; it plays nothing", sceneObject().path());
+        log::Warning("AnimationController on '{}': no animation graph; it plays nothing",
+                     sceneObject().path());
         return nullptr;
     }
     Bind(*c);
@@ -42,7 +43,7 @@ AnimationGraph* AnimationController::Rebind(AnimationGraph* c) {
 void AnimationController::Bind(AnimationGraph& c) {
     for (const AnimationBoolParameter& p : c.parameters) bools_.push_back(p.value);
     states_.assign(c.states.size(), {});
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     for (size_t s = 0; s < c.states.size(); ++s) {
         AnimationState& state = c.states[s];
         BindExits(c, s);
@@ -69,16 +70,17 @@ void AnimationController::Bind(AnimationGraph& c) {
     }
 }
 
-void AnimationController::BindTracks(BoundState& state, AnimationClip& clip, std::vector<std::string>& names,
-                                     const std::string& stateName) {
+void AnimationController::BindTracks(BoundState& state, AnimationClip& clip,
+                                     std::vector<std::string_view>& names, const std::string& stateName) {
     state.clip = &clip;
     state.tracks.reserve(clip.bones.size());
     for (size_t b = 0; b < clip.bones.size(); ++b) {
         // The clip is shared, so the first controller to play it sorts it for all.
         BoneCurve& curve = clip.bones[b];
         if (!curve.SortKeys())
-            log::Warning("AnimationController on '{}': keys of bone '{}' in state '{}' are out of order; sorted",
-                         sceneObject().path(), curve.bone, stateName);
+            log::Warning(
+                "AnimationController on '{}': keys of bone '{}' in state '{}' are out of order; sorted",
+                sceneObject().path(), curve.bone, stateName);
         auto known = std::find(names.begin(), names.end(), curve.bone);
         if (known == names.end()) {
             SceneObject* object = FindDescendant(sceneObject(), curve.bone);
@@ -240,8 +242,10 @@ void AnimationController::WriteState(const AnimationClip& clip, float clipTime, 
         BonePose& pose = bone.sampled;
         if (sample) {
             const BoneCurve& curve = clip.bones[track.curve];
-            pose.position = track.keyedPosition ? curve.PositionAt(clipTime, track.cursor) : track.held.position;
-            pose.rotation = track.keyedRotation ? curve.RotationAt(clipTime, track.cursor) : track.held.rotation;
+            pose.position =
+                track.keyedPosition ? curve.PositionAt(clipTime, track.cursor) : track.held.position;
+            pose.rotation =
+                track.keyedRotation ? curve.RotationAt(clipTime, track.cursor) : track.held.rotation;
         }
         Transform& transform = object->transform();
         transform.SetLocalPosition(pose.position);
@@ -252,8 +256,8 @@ void AnimationController::WriteState(const AnimationClip& clip, float clipTime, 
 }
 
 void AnimationController::WriteBlended(const AnimationClip* currentClip, float currentClipTime,
-                                       const AnimationClip* previousClip, float previousClipTime, float weight,
-                                       bool sample) {
+                                       const AnimationClip* previousClip, float previousClipTime,
+                                       float weight, bool sample) {
     const BoundState& current = states_[current_.state];
     const BoundState* previous = inCrossFade() ? &states_[previous_.state] : nullptr;
     for (size_t b = 0; b < bones_.size(); ++b) {

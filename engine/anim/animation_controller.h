@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/animation_graph.h"
@@ -95,7 +96,8 @@ private:
     }
     AnimationGraph* Rebind(AnimationGraph* c);
     void Bind(AnimationGraph& c);
-    void BindTracks(BoundState& state, AnimationClip& clip, std::vector<std::string>& names,
+    // `names` holds the bones found so far, by index in bones_; they point into the graph's clips.
+    void BindTracks(BoundState& state, AnimationClip& clip, std::vector<std::string_view>& names,
                     const std::string& stateName);
     void BindExits(const AnimationGraph& c, size_t state);
     void FollowTransitions(const AnimationGraph& c);
@@ -105,8 +107,8 @@ private:
     void WriteState(const AnimationClip& clip, float clipTime, bool sample);
     // Sets every bone a playing state animates, blending from the previous state while one fades out; for any
     // clip that is not the one bound (destroyed: the rest pose).
-    void WriteBlended(const AnimationClip* currentClip, float currentClipTime, const AnimationClip* previousClip,
-                      float previousClipTime, float weight, bool sample);
+    void WriteBlended(const AnimationClip* currentClip, float currentClipTime,
+                      const AnimationClip* previousClip, float previousClipTime, float weight, bool sample);
     bool OffScreen();
 
     bool bound_ = false;

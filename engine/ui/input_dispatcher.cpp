@@ -1,6 +1,7 @@
 #include "engine/ui/input_dispatcher.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -31,12 +32,34 @@ void InputDispatcher::AfterInput(Engine& engine) {
     }
 }
 
-template <class Handler>
-Component* InputDispatcher::FindHandler(SceneObject* from) {
-    for (SceneObject* o = from; o; o = o->parent())
-        for (const auto& c : o->components())
-            if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
-    return nullptr;
+uint8_t InputDispatcher::KindsOf(const Component& c) {
+    auto cast = [&] {
+        return uint8_t((dynamic_cast<const IPointerDownHandler*>(&c) ? kDown : 0) |
+                       (dynamic_cast<const IPointerClickHandler*>(&c) ? kClick : 0) |
+                       (dynamic_cast<const IDragHandler*>(&c) ? kDrag : 0));
+    };
+    // Every component of one registered type implements the same interfaces; an unregistered type is cast
+    // each time.
+    const TypeInfo* type = c.typeInfo();
+    if (!type) return cast();
+    if (type->index >= kinds_.size()) kinds_.resize(TypeRegistry::Count(), 0);
+    uint8_t& kinds = kinds_[type->index];
+    if (!(kinds & kKnown)) kinds = uint8_t(cast() | kKnown);
+    return uint8_t(kinds & ~kKnown);
+}
+
+InputDispatcher::Handlers InputDispatcher::FindHandlers(SceneObject* from, uint8_t wanted) {
+    Handlers found;
+    for (SceneObject* o = from; o && wanted; o = o->parent())
+        for (const auto& c : o->components()) {
+            const uint8_t kinds = KindsOf(*c) & wanted;
+            if (!kinds || !c->isActiveAndEnabled()) continue;
+            if (kinds & kDown) found.down = c.get();
+            if (kinds & kClick) found.click = c.get();
+            if (kinds & kDrag) found.drag = c.get();
+            wanted &= ~kinds;
+        }
+    return found;
 }
 
 template <class Handler, class Call>
@@ -58,9 +81,10 @@ void InputDispatcher::Down(glm::vec2 position) {
     delta_ = {0, 0};
     Graphic* hit = ui_.Raycast(position);
     SceneObject* object = hit ? &hit->sceneObject() : nullptr;
-    pressTarget_ = FindHandler<IPointerDownHandler>(object);
-    clickTarget_ = FindHandler<IPointerClickHandler>(object);
-    dragTarget_ = FindHandler<IDragHandler>(object);
+    const Handlers handlers = FindHandlers(object, kDown | kClick | kDrag);
+    pressTarget_ = handlers.down;
+    clickTarget_ = handlers.click;
+    dragTarget_ = handlers.drag;
     const PointerEvent event = Event(position);
     Deliver<IPointerDownHandler>(pressTarget_, "OnPointerDown",
                                  [&](IPointerDownHandler& h) { h.OnPointerDown(event); });
@@ -88,7 +112,7 @@ void InputDispatcher::Up(glm::vec2 position) {
     EndPress(position);
     if (!click) return;
     Graphic* hit = ui_.Raycast(position);
-    if (FindHandler<IPointerClickHandler>(hit ? &hit->sceneObject() : nullptr) != click.get()) return;
+    if (FindHandlers(hit ? &hit->sceneObject() : nullptr, kClick).click != click.get()) return;
     const PointerEvent event = Event(position);
     Deliver<IPointerClickHandler>(click, "OnPointerClick",
                                   [&](IPointerClickHandler& h) { h.OnPointerClick(event); });

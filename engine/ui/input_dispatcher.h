@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/system.h"
@@ -33,8 +35,16 @@ private:
     void EndPress(glm::vec2 position);
     PointerEvent Event(glm::vec2 position) const;
 
-    template <class Handler>
-    static Component* FindHandler(SceneObject* from);
+    // Which of the handler interfaces a component implements, as bits.
+    enum Kind : uint8_t { kDown = 1, kClick = 2, kDrag = 4, kKnown = 8 };
+    uint8_t KindsOf(const Component& component);
+    // The first enabled handler of each wanted kind on `from` or its ancestors, found in one walk.
+    struct Handlers {
+        Component* down = nullptr;
+        Component* click = nullptr;
+        Component* drag = nullptr;
+    };
+    Handlers FindHandlers(SceneObject* from, uint8_t wanted);
     template <class Handler, class Call>
     void Deliver(const Ref<Component>& target, const char* step, Call&& call);
 
@@ -49,6 +59,7 @@ private:
     Ref<Component> pressTarget_;
     Ref<Component> clickTarget_;
     Ref<Component> dragTarget_;
+    std::vector<uint8_t> kinds_;  // by the registered type's index: its Kind bits, with kKnown once cast
 };
 
 }  // namespace engine

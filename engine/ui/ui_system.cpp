@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_dispatcher.h"
@@ -54,7 +55,14 @@ void UiSystem::Add(Canvas& canvas) {
 void UiSystem::Remove(Canvas& canvas) {
     std::erase(canvases_, &canvas);
     if (canvas.ui_ == this) canvas.ui_ = nullptr;
-    std::erase_if(trees_, [&](const Tree& t) { return t.canvas == &canvas; });
+    // Every use of the trees reads them again in draw order first (the canvases changed), so the last one
+    // may take the removed one's place: a scene torn down moves no tree more than once.
+    const auto tree =
+        std::find_if(trees_.begin(), trees_.end(), [&](const Tree& t) { return t.canvas == &canvas; });
+    if (tree != trees_.end()) {
+        if (tree != trees_.end() - 1) *tree = std::move(trees_.back());
+        trees_.pop_back();
+    }
     canvasesChanged_ = true;
 }
 
@@ -66,23 +74,35 @@ void UiSystem::Remove(Button& button) {
     std::erase(buttons_, &button);
 }
 
-UiSystem::Role UiSystem::RoleOf(const Component& c) {
-    auto cast = [&] {
-        return dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
-               : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
-               : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
-                                                        : Role::Other;
-    };
+UiSystem::Role UiSystem::CastRole(const Component& c) {
+    const Role role = dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
+                      : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
+                      : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
+                                                               : Role::Other;
     // Every component of one registered type has the same role; an unregistered type is cast each time.
-    if (!c.typeInfo()) return cast();
-    auto [it, added] = roles_.try_emplace(c.typeInfo(), Role::Other);
-    if (added) it->second = cast();
-    return it->second;
+    if (const TypeInfo* type = c.typeInfo()) {
+        if (type->index >= roles_.size()) roles_.resize(TypeRegistry::Count(), Role::Unknown);
+        roles_[type->index] = role;
+    }
+    return role;
+}
+
+inline UiSystem::Role UiSystem::RoleOf(const Component& c) {
+    const TypeInfo* type = c.typeInfo();
+    if (type && type->index < roles_.size() && roles_[type->index] != Role::Unknown)
+        return roles_[type->index];
+    return CastRole(c);
 }
 
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was) {
     const auto index = static_cast<int32_t>(tree.nodes.size());
-    Node node{&object, nullptr, &object.transform(), parent, 0, static_cast<uint32_t>(tree.graphics.size()), 0,
+    Node node{&object,
+              nullptr,
+              &object.transform(),
+              parent,
+              0,
+              static_cast<uint32_t>(tree.graphics.size()),
+              0,
               IdentityOf(object)};
     for (const auto& c : object.components()) {
         if (c->destroyPending()) continue;
@@ -109,7 +129,8 @@ void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const T
     tree.nodes[size_t(index)].end = static_cast<uint32_t>(tree.nodes.size());
 }
 
-std::optional<uint32_t> UiSystem::FindChild(const Tree& old, uint32_t was, uint32_t& next, const SceneObject& object) {
+std::optional<uint32_t> UiSystem::FindChild(const Tree& old, uint32_t was, uint32_t& next,
+                                            const SceneObject& object) {
     const uint64_t id = IdentityOf(object);
     for (uint32_t k = next; k < old.nodes[was].end; k = old.nodes[k].end)
         if (old.nodes[k].id == id) {
@@ -123,9 +144,16 @@ void UiSystem::CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t p
     const uint32_t end = old.nodes[from].end;
     const auto at = static_cast<uint32_t>(tree.nodes.size());
     const uint32_t firstGraphic = old.nodes[from].firstGraphic;
-    const uint32_t graphicsEnd = end < old.nodes.size() ? old.nodes[end].firstGraphic
-                                                        : static_cast<uint32_t>(old.graphics.size());
+    const uint32_t graphicsEnd =
+        end < old.nodes.size() ? old.nodes[end].firstGraphic : static_cast<uint32_t>(old.graphics.size());
     const auto graphicsAt = static_cast<uint32_t>(tree.graphics.size());
+    tree.graphics.insert(tree.graphics.end(), old.graphics.begin() + firstGraphic,
+                         old.graphics.begin() + graphicsEnd);
+    if (at == from && graphicsAt == firstGraphic && parent == old.nodes[from].parent) {
+        // Nothing before it changed, as when a tree grows or shrinks at its end: its nodes read as they were.
+        tree.nodes.insert(tree.nodes.end(), old.nodes.begin() + from, old.nodes.begin() + end);
+        return;
+    }
     for (uint32_t k = from; k < end; ++k) {
         Node node = old.nodes[k];
         node.parent = k == from ? parent : node.parent - int32_t(from) + int32_t(at);
@@ -134,8 +162,6 @@ void UiSystem::CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t p
         if (node.rect && at != from) node.rect->JoinLayout(*tree.canvas, k - from + at);
         tree.nodes.push_back(node);
     }
-    tree.graphics.insert(tree.graphics.end(), old.graphics.begin() + firstGraphic,
-                         old.graphics.begin() + graphicsEnd);
 }
 
 bool UiSystem::IsNested(const Canvas& canvas) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -20,7 +19,6 @@ class RectTransform;
 class Graphic;
 class SceneObject;
 class Transform;
-struct TypeInfo;
 
 // The screen interface of one engine: its enabled canvases, their layout (right after input, and again when
 // the draw list is built, of the canvases whose layout went stale since), their draw list and hit tests.
@@ -64,10 +62,10 @@ private:
         SceneObject* object;
         RectTransform* rect;  // nullptr: its children are laid out in an empty rectangle
         Transform* transform;
-        int32_t parent;       // index of the parent node; -1 for the canvas's own object
-        uint32_t end;         // one past this node's last descendant
+        int32_t parent;  // index of the parent node; -1 for the canvas's own object
+        uint32_t end;    // one past this node's last descendant
         uint32_t firstGraphic, graphicCount;
-        uint64_t id;          // the object's identity, unique among live and past objects
+        uint64_t id;  // the object's identity, unique among live and past objects
     };
     struct Tree {
         Canvas* canvas;
@@ -80,9 +78,10 @@ private:
         glm::vec2 laidOutFor{-1};
     };
 
-    enum class Role : uint8_t { Other, Graphic, Rect, Canvas };
+    enum class Role : uint8_t { Unknown, Other, Graphic, Rect, Canvas };
     // What a component is to the layout, cast once per registered type rather than once per read.
     Role RoleOf(const Component& component);
+    Role CastRole(const Component& component);  // RoleOf the first time a type is met
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
     // Reads `object` and what is below it into `tree`. When `old` is the tree read before and `was` the node
@@ -90,7 +89,8 @@ private:
     void ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was);
     // The node among the children of `was` in `old`, from `next` on, that holds `object`; moves `next` past
     // it. Children keep their order, so one pass over the old ones finds them all.
-    static std::optional<uint32_t> FindChild(const Tree& old, uint32_t was, uint32_t& next, const SceneObject& object);
+    static std::optional<uint32_t> FindChild(const Tree& old, uint32_t was, uint32_t& next,
+                                             const SceneObject& object);
     // Appends the subtree of `old` at node `from` under `parent`, as it was read.
     void CopySubtree(Tree& tree, const Tree& old, uint32_t from, int32_t parent);
     bool IsNested(const Canvas& canvas);
@@ -119,15 +119,15 @@ private:
     UiResources resources_;
     std::vector<Canvas*> canvases_;  // enabled; sorted in draw order when the trees are read
     std::vector<Button*> buttons_;
-    std::vector<Tree> trees_;        // root canvases in draw order
-    std::vector<Tree> previous_;     // the trees before a refresh, to keep those that did not change
-    std::vector<Rect> rects_;        // per node of the tree being walked
-    std::vector<uint32_t> chain_;    // node indices from an object up to its canvas, for LayoutTowards
-    uint64_t readVersion_ = 0;       // the engine's hierarchy version the trees were read at
-    std::unordered_map<const TypeInfo*, Role> roles_;  // by the component's registered type
+    std::vector<Tree> trees_;      // root canvases in draw order
+    std::vector<Tree> previous_;   // the trees before a refresh, to keep those that did not change
+    std::vector<Rect> rects_;      // per node of the tree being walked
+    std::vector<uint32_t> chain_;  // node indices from an object up to its canvas, for LayoutTowards
+    uint64_t readVersion_ = 0;     // the engine's hierarchy version the trees were read at
+    std::vector<Role> roles_;      // by the registered type's index; Unknown until cast
     bool canvasesChanged_ = true;
-    bool anyStale_ = true;     // some canvas was marked stale since the last full layout pass
-    bool orderStale_ = false;  // some canvas's sort order or mode changed since the last sort
+    bool anyStale_ = true;      // some canvas was marked stale since the last full layout pass
+    bool orderStale_ = false;   // some canvas's sort order or mode changed since the last sort
     glm::vec2 laidOutFor_{-1};  // the screen size of the last full layout pass
 };
 

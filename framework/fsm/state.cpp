@@ -79,11 +79,13 @@ std::unique_ptr<State> State::Clone(State* parent) const {
     auto copy = std::make_unique<State>();
     copy->name = name;
     KeepReferences keep;
+    copy->_behaviours.reserve(_behaviours.size());
     for (const auto& behaviour : _behaviours) {
         auto duplicate = engine::CopyPolymorphic(*behaviour, keep);
         copy->_behaviours.emplace_back(static_cast<StateBehaviour*>(duplicate.release()));
     }
     copy->_parentState = parent;
+    copy->_childStates.reserve(_childStates.size());
     for (const auto& child : _childStates) copy->_childStates.push_back(child->Clone(copy.get()));
     return copy;
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "framework/links/link.h"
@@ -49,16 +51,13 @@ public:
     template <class T>
     Kestrum::Link<T> GetInternalLink(std::string_view name) {
         if constexpr (std::is_same_v<T, engine::Transform>) {
-            Match m = FindInternal(true, name, [](engine::Polymorphic& v) {
-                return dynamic_cast<engine::SceneObject*>(&v) != nullptr;
-            });
+            Match m = FindInternal(true, name, &CastsTo<engine::SceneObject>);
             if (m.var)
                 return Kestrum::Link<T>(&static_cast<engine::SceneObject*>(m.var)->transform(), m.keeper);
         } else {
             constexpr bool referenceVars =
                 std::is_base_of_v<engine::Object, T> && !std::is_same_v<T, engine::Object>;
-            Match m = FindInternal(referenceVars, name,
-                                   [](engine::Polymorphic& v) { return dynamic_cast<T*>(&v) != nullptr; });
+            Match m = FindInternal(referenceVars, name, &CastsTo<T>);
             if (m.var) return Kestrum::Link<T>(dynamic_cast<T*>(m.var), m.keeper);
         }
         ThrowNotFound(typeid(T), name);
@@ -93,6 +92,18 @@ protected:
     virtual Kestrum::CustomEvent::EventBase& ExternalEvent(const std::type_info& type, MakeEventFn make) = 0;
 
 private:
+    // Whether `v` is a T. The answer depends on v's class alone, so each class is cast once and its answer
+    // kept, as the engine's component lookups do; lookups at a load meet the same few classes many times.
+    template <class T>
+    static bool CastsTo(engine::Polymorphic& v) {
+        static std::vector<std::pair<const std::type_info*, bool>> verdicts;
+        const std::type_info* type = &typeid(v);
+        for (const auto& [known, is] : verdicts)
+            if (known == type) return is;
+        const bool is = dynamic_cast<T*>(&v) != nullptr;
+        verdicts.emplace_back(type, is);
+        return is;
+    }
     template <class T>
     static Kestrum::Link<T> Wrap(T* target) {
         engine::Object* keeper = nullptr;

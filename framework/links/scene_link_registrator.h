@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -58,12 +59,19 @@ public:
         answer.version = links._version;
         answer.index = kNoIndex;
         answer.link = nullptr;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (auto* t = dynamic_cast<T*>(list[i].current())) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            engine::Polymorphic* entry = list[i].current();
+            if (!entry) continue;
+            // Whether an entry is a T depends on its class alone: a class that was not is not cast again.
+            const std::type_info& type = typeid(*entry);
+            if (std::find(answer.notA.begin(), answer.notA.end(), &type) != answer.notA.end()) continue;
+            if (auto* t = dynamic_cast<T*>(entry)) {
                 answer.index = i;
                 answer.link = t;
                 return t;
             }
+            answer.notA.push_back(&type);
+        }
         return nullptr;
     }
     // The object published under `name` if it is a T, else null; throws KeyNotFoundError for an unknown name.
@@ -99,8 +107,9 @@ private:
     struct Answer {
         const std::type_info* type;
         uint64_t version = ~uint64_t{0};
-        size_t index = kNoIndex;  // of the entry found, or none
-        void* link = nullptr;     // that entry as the type asked for
+        size_t index = kNoIndex;                    // of the entry found, or none
+        void* link = nullptr;                       // that entry as the type asked for
+        std::vector<const std::type_info*> notA{};  // classes of entries met that are not the type asked for
     };
     // The published links of one engine.
     struct SharedLinks final : engine::Polymorphic {

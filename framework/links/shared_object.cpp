@@ -24,13 +24,14 @@ IInjector::Match SharedObject::FindInternal(bool referenceVars, std::string_view
     if (referenceVars) {
         for (const ReferenceVar& entry : _referenceVars) {
             engine::Object* var = entry.var.get();
-            if (var && isA(*var) && (name.empty() || entry.name == name)) return {var, var};
+            // The name first: it is cheaper to compare than the type is to cast.
+            if (var && (name.empty() || entry.name == name) && isA(*var)) return {var, var};
         }
     } else {
         for (const ValueVar& entry : _valueVars) {
             engine::Polymorphic* var = entry.var.get();
             // A plain value lives as long as this component; an engine object held here, as long as itself.
-            if (var && isA(*var) && (name.empty() || entry.name == name)) {
+            if (var && (name.empty() || entry.name == name) && isA(*var)) {
                 engine::Object* object = Kestrum::EngineObjectOf(var);
                 return {var, object ? object : this};
             }

@@ -12,8 +12,9 @@ void PickUpItem::Awake() {
     IInjector& injector = Kestrum::InjectorOf(sceneObject());
     _playerTransform = injector.GetExternalLink<engine::SceneObject>("player");
     _playerCharacter = injector.GetExternalLink<Characters::PlayerCharacter>();
-    for (PickUpItemView* view : sceneObject().GetComponentsInChildren<PickUpItemView>(true))
-        _views.emplace_back(view);
+    const std::vector<PickUpItemView*> views = sceneObject().GetComponentsInChildren<PickUpItemView>(true);
+    _views.reserve(views.size());
+    for (PickUpItemView* view : views) _views.emplace_back(view);
     // The obstacle joins the walk mesh only once the item is seen to be closed: an item the character can
     // take from the start would otherwise be carved out of the mesh and freed again a frame later. Content
     // authors it off, so that a level's obstacles as authored are those its mesh starts with.

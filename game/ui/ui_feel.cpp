@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/links/scene_link_registrator.h"
@@ -73,7 +73,8 @@ namespace {
 
 // The arrays never overlap; saying so lets the loop move several pieces at a time.
 void Tumble(float* __restrict x, float* __restrict y, float* __restrict vx, float* __restrict vy,
-            const float* __restrict spin, float* __restrict angle, size_t n, float dt, float fall, float drag) {
+            const float* __restrict spin, float* __restrict angle, size_t n, float dt, float fall,
+            float drag) {
     for (size_t i = 0; i < n; ++i) {
         vy[i] -= fall;
         vx[i] *= drag;
@@ -99,8 +100,7 @@ UiConfetti::Piece UiConfetti::piece(size_t i) const {
 
 void UiConfetti::Clear() {
     looks_.clear();
-    for (std::vector<float>* field : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.spin, &motion_.angle})
-        field->clear();
+    for (std::vector<float>* field : motion_.fields()) field->clear();
 }
 
 void UiConfetti::OnEnable() {
@@ -109,6 +109,7 @@ void UiConfetti::OnEnable() {
     if (!rectTransform() || _count <= 0 || _colors.empty()) return;
     engine::Random random(_seed);
     looks_.reserve(size_t(_count));
+    for (std::vector<float>* field : motion_.fields()) field->reserve(size_t(_count));
     for (int32_t i = 0; i < _count; ++i) {
         Look look{};
         look.across = random.Value();

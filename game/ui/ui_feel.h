@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
@@ -43,7 +44,9 @@ public:
     float _seconds = 0.22f;
 
     static void Reflect(engine::FieldList<UiFlash>& f) {
-        f.Add("_graphic", &UiFlash::_graphic).Add("_alpha", &UiFlash::_alpha).Add("_seconds", &UiFlash::_seconds);
+        f.Add("_graphic", &UiFlash::_graphic)
+            .Add("_alpha", &UiFlash::_alpha)
+            .Add("_seconds", &UiFlash::_seconds);
     }
 
     void OnEnable() override;
@@ -57,9 +60,9 @@ private:
     engine::RoutineHandle running_;
 };
 
-// Confetti over a screen: while enabled, `_count` paper pieces burst up from the bottom edge of its rectangle,
-// tumble and fall for `_lifetime` seconds. It draws the pieces itself, one element rather than an object per
-// piece, with the screen, so no overlay dims it. `_count` 0 keeps the screen still.
+// Confetti over a screen: while enabled, `_count` paper pieces burst up from the bottom edge of its
+// rectangle, tumble and fall for `_lifetime` seconds. It draws the pieces itself, one element rather than an
+// object per piece, with the screen, so no overlay dims it. `_count` 0 keeps the screen still.
 class UiConfetti final : public engine::Graphic {
 public:
     int32_t _count = 70;
@@ -67,7 +70,8 @@ public:
     float _speed = 2700;    // canvas units a second, upward at the burst
     float _gravity = 1800;  // canvas units a second squared
     glm::vec2 _size{22, 34};
-    std::vector<engine::Color> _colors{{1, 0.82f, 0.25f, 1}, {1, 0.37f, 0.64f, 1}, {0.35f, 0.8f, 1, 1}, {0.5f, 0.9f, 0.4f, 1}};
+    std::vector<engine::Color> _colors{
+        {1, 0.82f, 0.25f, 1}, {1, 0.37f, 0.64f, 1}, {0.35f, 0.8f, 1, 1}, {0.5f, 0.9f, 0.4f, 1}};
     uint32_t _seed = 7;  // the pattern is the same every time, apart from the game's random numbers
 
     UiConfetti() { raycastTarget = false; }
@@ -109,6 +113,7 @@ private:
     // What moves, one array per field, so a frame's step runs straight through them.
     struct Motion {
         std::vector<float> x, y, vx, vy, spin, angle;
+        std::array<std::vector<float>*, 6> fields() { return {&x, &y, &vx, &vy, &spin, &angle}; }
     };
     void Clear();
 

@@ -16,6 +16,7 @@ struct Clicks : engine::Component, engine::IPointerClickHandler {
     int count = 0;
     void OnPointerClick(const PointerEvent&) override { ++count; }
 };
+KESTRUM_REGISTER(Clicks, engine::Component, "Test.Clicks")  // Drags stays unregistered: both lookups are met
 
 struct Drags : engine::Component, engine::IDragHandler {
     std::vector<std::string> log;
@@ -35,7 +36,9 @@ struct Drags : engine::Component, engine::IDragHandler {
 struct MessageTarget : engine::Component {
     int pressed = 0;
     static void RegisterMessages(engine::MessageList& m) {
-        m.emplace_back("Pressed", [](engine::Component& c, engine::Object*) { ++static_cast<MessageTarget&>(c).pressed; });
+        m.emplace_back("Pressed", [](engine::Component& c, engine::Object*) {
+            ++static_cast<MessageTarget&>(c).pressed;
+        });
     }
 };
 KESTRUM_REGISTER(MessageTarget, engine::Component, "Test.MessageTarget")
@@ -77,6 +80,9 @@ TEST_F(Dispatch, CanvasSortOrderOutranksHierarchyOrder) {
     EXPECT_EQ(ui.Raycast(kBoth), cover.GetComponent<engine::Graphic>());
     overlay.SetActive(false);
     EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>());
+    overlay.SetActive(true);
+    lower.SetActive(false);  // the bottom canvas goes: the others keep their order
+    EXPECT_EQ(ui.Raycast(kBoth), cover.GetComponent<engine::Graphic>());
 }
 
 TEST_F(Dispatch, ASortOrderOrModeChangedAfterSettlingReordersTheCanvases) {
@@ -90,7 +96,8 @@ TEST_F(Dispatch, ASortOrderOrModeChangedAfterSettlingReordersTheCanvases) {
     EXPECT_EQ(ui.Raycast(kBoth), under.GetComponent<engine::Graphic>());
     lower.GetComponent<engine::Canvas>()->SetRenderMode(engine::CanvasRenderMode::World);
     Frame();
-    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>()) << "a world canvas takes no screen hits";
+    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>())
+        << "a world canvas takes no screen hits";
 }
 
 TEST_F(Dispatch, ElementsAddedOrRemovedDeepInASettledTreeAreHitOrMissedFromTheNextFrame) {
@@ -118,6 +125,10 @@ TEST_F(Dispatch, ElementsAddedOrRemovedDeepInASettledTreeAreHitOrMissedFromTheNe
     front.GetComponent<engine::RectTransform>()->SetSizeDelta({400, 200});
     Frame();
     EXPECT_EQ(ui.Raycast({820, 960}), front.GetComponent<engine::Graphic>()) << "Front was laid out again";
+
+    back.AddComponent<engine::UiImage>();  // a graphic before Front's: no element moves
+    Frame();
+    EXPECT_EQ(ui.Raycast(kBoth), front.GetComponent<engine::Graphic>()) << "Front keeps its own graphic";
 }
 
 TEST_F(Dispatch, RaycastSkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
@@ -143,6 +154,28 @@ TEST_F(Dispatch, ClickGoesToTheTopMostElementOnlyAndBubblesToItsParent) {
     EXPECT_EQ(backClicks.count, 0);
     Tap(glm::vec2(child.GetComponent<engine::RectTransform>()->worldCenter()));
     EXPECT_EQ(frontClicks.count, 2);
+}
+
+TEST_F(Dispatch, ADisabledHandlerIsPassedOverForTheNextOneUpAndTakesClicksAgainOnceEnabled) {
+    auto& frontClicks = front.AddComponent<Clicks>();
+    auto& canvasClicks = canvas.AddComponent<Clicks>();
+    auto& drags = canvas.AddComponent<Drags>();
+    frontClicks.SetEnabled(false);
+    Start();
+    Tap(kBoth);
+    EXPECT_EQ(frontClicks.count, 0);
+    EXPECT_EQ(canvasClicks.count, 1);
+    frontClicks.SetEnabled(true);
+    Down(kBoth);
+    Move(kBoth + glm::vec2(0, 5));
+    Up(kBoth + glm::vec2(0, 5));
+    Frame();
+    // The drag went to the canvas, another element than the clicked one: no click.
+    EXPECT_EQ(frontClicks.count, 0);
+    EXPECT_EQ(drags.log.front(), "begin 600,965");
+    Tap(kBoth);
+    EXPECT_EQ(frontClicks.count, 1);
+    EXPECT_EQ(canvasClicks.count, 1);
 }
 
 TEST_F(Dispatch, PressThatLeavesTheElementIsNoClickEvenWhenItComesBack) {

@@ -44,6 +44,7 @@ TEST_F(RegistryTest, ByTypeTheFirstPublishedWinsUntilWithdrawn) {
 
     SceneLinkRegistrator::DelLink(engine_, &first);
     EXPECT_EQ(SceneLinkRegistrator::GetLink<Level>(engine_), &second);
+    EXPECT_EQ(SceneLinkRegistrator::GetLink<Money>(engine_), &money) << "where the entries before it moved up";
     SceneLinkRegistrator::DelLink(engine_, &first);  // no longer there: nothing happens
     SceneLinkRegistrator::DelLink(engine_, &second);
     SceneLinkRegistrator::DelLink(engine_, nullptr);
