@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/type_table.h"
 
 namespace engine {
 
@@ -23,11 +24,8 @@ template <class T>
 T* ComponentAs(Component* c) {
     const TypeInfo* type = c->typeInfo();
     if (!type) return dynamic_cast<T*>(c);
-    static std::vector<signed char> verdicts;  // by TypeInfo::index: 1 a T, -1 not, 0 not yet known
-    if (type->index >= verdicts.size()) verdicts.resize(TypeRegistry::Count(), 0);
-    signed char& verdict = verdicts[type->index];
-    if (verdict == 0) verdict = dynamic_cast<T*>(c) ? 1 : -1;
-    if (verdict < 0) return nullptr;
+    static TypeTable<bool> isA;
+    if (!isA.Get(*type, [&] { return dynamic_cast<T*>(c) != nullptr; })) return nullptr;
     // Interfaces beside Component are reached across the hierarchy, which only dynamic_cast does.
     if constexpr (std::is_base_of_v<Component, T>)
         return static_cast<T*>(c);

@@ -11,19 +11,17 @@
 namespace engine {
 
 NavSystem::NavKind NavSystem::KindOf(const TypeInfo& type) const {
-    if (type.index < kinds_.size() && kinds_[type.index] != NavKind::Unknown) return kinds_[type.index];
-    const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
-    const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
-    const TypeInfo& obstacleType = TypeRegistry::Of<NavObstacle>();
-    const TypeInfo* at = &type;
-    while (at && at != &surfaceType && at != &agentType && at != &obstacleType) at = at->base();
-    const NavKind kind = !at                  ? NavKind::None
-                         : at == &surfaceType ? NavKind::Surface
-                         : at == &agentType   ? NavKind::Agent
-                                              : NavKind::Obstacle;
-    if (type.index >= kinds_.size()) kinds_.resize(type.index + 1, NavKind::Unknown);
-    kinds_[type.index] = kind;
-    return kind;
+    return kinds_.Get(type, [&] {
+        const TypeInfo& surfaceType = TypeRegistry::Of<NavSurface>();
+        const TypeInfo& agentType = TypeRegistry::Of<NavAgent>();
+        const TypeInfo& obstacleType = TypeRegistry::Of<NavObstacle>();
+        const TypeInfo* at = &type;
+        while (at && at != &surfaceType && at != &agentType && at != &obstacleType) at = at->base();
+        return !at                  ? NavKind::None
+               : at == &surfaceType ? NavKind::Surface
+               : at == &agentType   ? NavKind::Agent
+                                    : NavKind::Obstacle;
+    });
 }
 
 NavSystem::SceneNav NavSystem::Read(const Scene& scene) const {

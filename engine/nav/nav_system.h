@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/system.h"
+#include "engine/core/type_table.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_obstacle.h"
 
@@ -115,9 +116,9 @@ private:
     };
     SceneNav Read(const Scene& scene) const;
     // What navigation makes of components of a type (or of a type derived from it).
-    enum class NavKind : uint8_t { Unknown, None, Surface, Agent, Obstacle };
+    enum class NavKind : uint8_t { None, Surface, Agent, Obstacle };
     NavKind KindOf(const TypeInfo& type) const;
-    mutable std::vector<NavKind> kinds_;  // by type index, filled as types are met (bases never change)
+    mutable TypeTable<NavKind> kinds_;  // filled as types are met (bases never change)
     // The entry of baked_ for these surfaces and settings, baking them on a miss.
     size_t FindOrBake(const NavGeometry& geometry, const NavBuildSettings& settings);
     static void Keep(Baked& baked, std::vector<ObstacleChange> changes, std::shared_ptr<const NavCarving> tiles);

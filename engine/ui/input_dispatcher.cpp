@@ -41,11 +41,7 @@ uint8_t InputDispatcher::KindsOf(const Component& c) {
     // Every component of one registered type implements the same interfaces; an unregistered type is cast
     // each time.
     const TypeInfo* type = c.typeInfo();
-    if (!type) return cast();
-    if (type->index >= kinds_.size()) kinds_.resize(TypeRegistry::Count(), 0);
-    uint8_t& kinds = kinds_[type->index];
-    if (!(kinds & kKnown)) kinds = uint8_t(cast() | kKnown);
-    return uint8_t(kinds & ~kKnown);
+    return type ? kinds_.Get(*type, cast) : cast();
 }
 
 InputDispatcher::Handlers InputDispatcher::FindHandlers(SceneObject* from, uint8_t wanted) {

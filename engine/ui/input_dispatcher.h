@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <glm/vec2.hpp>
-#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/system.h"
+#include "engine/core/type_table.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ private:
     PointerEvent Event(glm::vec2 position) const;
 
     // Which of the handler interfaces a component implements, as bits.
-    enum Kind : uint8_t { kDown = 1, kClick = 2, kDrag = 4, kKnown = 8 };
+    enum Kind : uint8_t { kDown = 1, kClick = 2, kDrag = 4 };
     uint8_t KindsOf(const Component& component);
     // The first enabled handler of each wanted kind on `from` or its ancestors, found in one walk.
     struct Handlers {
@@ -59,7 +59,7 @@ private:
     Ref<Component> pressTarget_;
     Ref<Component> clickTarget_;
     Ref<Component> dragTarget_;
-    std::vector<uint8_t> kinds_;  // by the registered type's index: its Kind bits, with kKnown once cast
+    TypeTable<uint8_t> kinds_;  // a registered type's Kind bits
 };
 
 }  // namespace engine

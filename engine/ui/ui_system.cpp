@@ -74,24 +74,16 @@ void UiSystem::Remove(Button& button) {
     std::erase(buttons_, &button);
 }
 
-UiSystem::Role UiSystem::CastRole(const Component& c) {
-    const Role role = dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
-                      : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
-                      : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
-                                                               : Role::Other;
+UiSystem::Role UiSystem::RoleOf(const Component& c) {
+    auto cast = [&] {
+        return dynamic_cast<const Graphic*>(&c)         ? Role::Graphic
+               : dynamic_cast<const RectTransform*>(&c) ? Role::Rect
+               : dynamic_cast<const Canvas*>(&c)        ? Role::Canvas
+                                                        : Role::Other;
+    };
     // Every component of one registered type has the same role; an unregistered type is cast each time.
-    if (const TypeInfo* type = c.typeInfo()) {
-        if (type->index >= roles_.size()) roles_.resize(TypeRegistry::Count(), Role::Unknown);
-        roles_[type->index] = role;
-    }
-    return role;
-}
-
-inline UiSystem::Role UiSystem::RoleOf(const Component& c) {
     const TypeInfo* type = c.typeInfo();
-    if (type && type->index < roles_.size() && roles_[type->index] != Role::Unknown)
-        return roles_[type->index];
-    return CastRole(c);
+    return type ? roles_.Get(*type, cast) : cast();
 }
 
 void UiSystem::ReadTree(Tree& tree, SceneObject& object, int32_t parent, const Tree* old, uint32_t was) {

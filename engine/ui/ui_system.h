@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/core/type_table.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_resources.h"
@@ -78,10 +79,9 @@ private:
         glm::vec2 laidOutFor{-1};
     };
 
-    enum class Role : uint8_t { Unknown, Other, Graphic, Rect, Canvas };
+    enum class Role : uint8_t { Other, Graphic, Rect, Canvas };
     // What a component is to the layout, cast once per registered type rather than once per read.
     Role RoleOf(const Component& component);
-    Role CastRole(const Component& component);  // RoleOf the first time a type is met
     // Reads the canvases' trees again (sorted) when the hierarchy or the set of canvases changed; true then.
     bool Refresh();
     // Reads `object` and what is below it into `tree`. When `old` is the tree read before and `was` the node
@@ -124,7 +124,7 @@ private:
     std::vector<Rect> rects_;      // per node of the tree being walked
     std::vector<uint32_t> chain_;  // node indices from an object up to its canvas, for LayoutTowards
     uint64_t readVersion_ = 0;     // the engine's hierarchy version the trees were read at
-    std::vector<Role> roles_;      // by the registered type's index; Unknown until cast
+    TypeTable<Role> roles_;        // by the component's registered type
     bool canvasesChanged_ = true;
     bool anyStale_ = true;      // some canvas was marked stale since the last full layout pass
     bool orderStale_ = false;   // some canvas's sort order or mode changed since the last sort
